@@ -1,0 +1,311 @@
+// Message boxes, the console, the allocator with its fault injection, bitmaps and module resources.
+#include "host.h"
+#include "nodes.h"
+#include "resource.h"
+
+#include <cstdlib>
+#include <deque>
+#include <tiffio.h>
+
+namespace host
+{
+namespace
+{
+struct LogState
+{
+    std::vector<LogEntry> entries;
+    std::deque<Int32> answers;
+    std::function<void(const LogEntry&)> echo;
+};
+LogState& Log()
+{
+    static LogState state;
+    return state;
+}
+
+void Append(LogEntry entry)
+{
+    Log().entries.push_back(entry);
+    if (Log().echo)
+        Log().echo(Log().entries.back());
+}
+
+struct FaultState
+{
+    AllocKind kind = AllocKind::Any;
+    Int64 skip = 0;
+    Int64 count = 0;
+    Int64 requested = 0;
+    Int64 refused = 0;
+};
+FaultState g_faults;
+
+std::vector<NodeMessages::Entry>& MessageEntries()
+{
+    static std::vector<NodeMessages::Entry> entries;
+    return entries;
+}
+} // namespace
+
+const std::vector<LogEntry>& HostLog::Entries()
+{
+    return Log().entries;
+}
+
+std::vector<std::string> HostLog::Messages()
+{
+    std::vector<std::string> out;
+    for (const auto& e : Log().entries)
+        if (e.kind == LogEntry::Kind::MessageBox)
+            out.push_back(e.text);
+    return out;
+}
+
+std::vector<std::string> HostLog::Console()
+{
+    std::vector<std::string> out;
+    for (const auto& e : Log().entries)
+        if (e.kind == LogEntry::Kind::Console)
+            out.push_back(e.text);
+    return out;
+}
+
+void HostLog::Clear()
+{
+    Log().entries.clear();
+    Log().answers.clear();
+}
+
+void HostLog::ScriptAnswers(std::vector<Int32> answers)
+{
+    Log().answers.assign(answers.begin(), answers.end());
+}
+
+void HostLog::SetEcho(std::function<void(const LogEntry&)> echo)
+{
+    Log().echo = std::move(echo);
+}
+
+void NodeMessages::Record(const GeListNode* node, Int32 type)
+{
+    MessageEntries().push_back({node, type});
+}
+
+const std::vector<NodeMessages::Entry>& NodeMessages::Entries()
+{
+    return MessageEntries();
+}
+
+std::vector<Int32> NodeMessages::TypesFor(const GeListNode* node)
+{
+    std::vector<Int32> out;
+    for (const auto& e : MessageEntries())
+        if (e.node == node)
+            out.push_back(e.type);
+    return out;
+}
+
+void NodeMessages::Clear()
+{
+    MessageEntries().clear();
+}
+
+void Faults::FailAfter(AllocKind kind, Int64 skip, Int64 count)
+{
+    g_faults.kind = kind;
+    g_faults.skip = skip;
+    g_faults.count = count;
+}
+
+void Faults::Clear()
+{
+    g_faults = FaultState();
+}
+
+bool Faults::Allow(AllocKind kind)
+{
+    ++g_faults.requested;
+    if (g_faults.count <= 0 || (g_faults.kind != AllocKind::Any && g_faults.kind != kind))
+        return true;
+    if (g_faults.skip > 0)
+    {
+        --g_faults.skip;
+        return true;
+    }
+    --g_faults.count;
+    ++g_faults.refused;
+    return false;
+}
+
+Int64 Faults::Requested()
+{
+    return g_faults.requested;
+}
+
+Int64 Faults::Refused()
+{
+    return g_faults.refused;
+}
+} // namespace host
+
+namespace maxon
+{
+void* HostAlloc(Int size)
+{
+    if (size <= 0 || !host::Faults::Allow(host::AllocKind::Memory))
+        return nullptr;
+    return std::malloc(size_t(size));
+}
+
+void HostFree(void* p)
+{
+    std::free(p);
+}
+} // namespace maxon
+
+namespace cinema
+{
+Int32 GeOutString(const String& text, Int32 flags)
+{
+    host::Append({host::LogEntry::Kind::MessageBox, flags, std::string(text.View())});
+    if ((flags & GEMB_YESNO) == 0)
+        return GEMB_R_OK;
+    auto& answers = host::Log().answers;
+    if (answers.empty())
+        return GEMB_R_NO;
+    Int32 answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void MessageDialog(const String& text)
+{
+    GeOutString(text, GEMB_OK | GEMB_ICONEXCLAMATION);
+}
+
+Bool QuestionDialog(const String& text)
+{
+    return GeOutString(text, GEMB_YESNO | GEMB_ICONQUESTION) == GEMB_R_YES;
+}
+
+void ApplicationOutput(const String& line)
+{
+    host::Append({host::LogEntry::Kind::Console, 0, std::string(line.View())});
+}
+
+// ---- bitmaps
+
+BaseBitmap* BaseBitmap::Alloc()
+{
+    return new BaseBitmap();
+}
+
+void BaseBitmap::Free(BaseBitmap*& bm)
+{
+    delete bm;
+    bm = nullptr;
+}
+
+IMAGERESULT BaseBitmap::Init(const Filename& name, Int32 frame)
+{
+    if (!GeFExist(name))
+        return IMAGERESULT::NOTEXISTING;
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
+    TIFF* tif = TIFFOpen(std::string(name.GetString().View()).c_str(), "r");
+    if (tif == nullptr)
+        return IMAGERESULT::WRONGTYPE;
+    if (frame > 0)
+        TIFFSetDirectory(tif, uint16_t(frame));
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+    {
+        TIFFClose(tif);
+        return IMAGERESULT::WRONGTYPE;
+    }
+    std::vector<uint32_t> raster(size_t(w) * h);
+    int ok = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(tif);
+    if (!ok)
+        return IMAGERESULT::WRONGTYPE;
+    _width = Int32(w);
+    _height = Int32(h);
+    _rgba.resize(raster.size() * 4);
+    for (size_t i = 0; i < raster.size(); ++i)
+    {
+        _rgba[i * 4 + 0] = UChar(TIFFGetR(raster[i]));
+        _rgba[i * 4 + 1] = UChar(TIFFGetG(raster[i]));
+        _rgba[i * 4 + 2] = UChar(TIFFGetB(raster[i]));
+        _rgba[i * 4 + 3] = UChar(TIFFGetA(raster[i]));
+    }
+    return IMAGERESULT::OK;
+}
+
+Bool BaseBitmap::SetData(Int32 id, const GeData& value)
+{
+    if (id != BASEBITMAP_DATA_GUIPIXELRATIO)
+        return false;
+    _scale = value.GetFloat();
+    return true;
+}
+
+const UChar* BaseBitmap::GetPixel(Int32 x, Int32 y) const
+{
+    if (x < 0 || y < 0 || x >= _width || y >= _height)
+        return nullptr;
+    return &_rgba[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+}
+
+BaseBitmap* BaseBitmap::GetClone() const
+{
+    auto* copy = new BaseBitmap(*this);
+    return copy;
+}
+
+// ---- module resources
+
+namespace
+{
+std::map<Int64, std::map<Int32, String>>& StringTables()
+{
+    static std::map<Int64, std::map<Int32, String>> tables;
+    return tables;
+}
+Int64 g_nextTable = 1;
+} // namespace
+
+Bool GeResource::Init(const Filename& resFolder)
+{
+    if (_tried)
+        return _loaded;
+    _tried = true;
+    _path = resFolder;
+    std::map<Int32, String> strings;
+    std::string error;
+    if (resFolder.IsEmpty() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, &error))
+        return false;
+    _handle = g_nextTable++;
+    StringTables()[_handle] = std::move(strings);
+    _loaded = true;
+    return true;
+}
+
+void GeResource::Free()
+{
+    StringTables().erase(_handle);
+    _handle = 0;
+    _tried = _loaded = false;
+    _path = Filename();
+}
+
+String GeResource::LoadString(Int32 id) const
+{
+    auto table = StringTables().find(_handle);
+    if (table == StringTables().end())
+        return String();
+    auto it = table->second.find(id);
+    return it != table->second.end() ? it->second : String();
+}
+} // namespace cinema

@@ -1,0 +1,154 @@
+// The stand-in host's own interface: what tests and the command line use to drive modules as the host
+// does. Modules never include this.
+#pragma once
+
+#include "c4d.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host
+{
+using namespace cinema;
+
+// Message boxes and console lines, in the order the modules produced them.
+struct LogEntry
+{
+    enum class Kind
+    {
+        MessageBox,
+        Console
+    };
+    Kind kind;
+    Int32 flags; // message boxes only
+    std::string text;
+};
+
+class HostLog
+{
+public:
+    static const std::vector<LogEntry>& Entries();
+    static std::vector<std::string> Messages(); // texts of the message boxes
+    static std::vector<std::string> Console();
+    static void Clear();
+    // Answers for the next question boxes, in order; when none is left the answer is "no".
+    static void ScriptAnswers(std::vector<Int32> answers);
+    // Called for every entry as it arrives (the command line prints them).
+    static void SetEcho(std::function<void(const LogEntry&)> echo);
+};
+
+// Messages that plug-in nodes received (from the host or from themselves), in order.
+class NodeMessages
+{
+public:
+    struct Entry
+    {
+        const GeListNode* node;
+        Int32 type;
+    };
+    static void Record(const GeListNode* node, Int32 type);
+    static const std::vector<Entry>& Entries();
+    static std::vector<Int32> TypesFor(const GeListNode* node);
+    static void Clear();
+};
+
+// Kinds of allocation the host can refuse on purpose.
+enum class AllocKind
+{
+    Memory, // the allocator behind arrays and NewObj
+    Object, // objects, splines and generated primitives
+    Tag,
+    VariableData, // the point and tangent data of a spline
+    DescriptionEntry,
+    Any,
+};
+
+class Faults
+{
+public:
+    // Lets `skip` allocations of the kind pass, then refuses the next `count`.
+    static void FailAfter(AllocKind kind, Int64 skip, Int64 count = 1);
+    static void FailNext(AllocKind kind, Int64 count = 1) { FailAfter(kind, 0, count); }
+    static void Clear();
+    // Whether an allocation of the kind may go ahead (counts it).
+    static bool Allow(AllocKind kind);
+    // Allocations asked for since the last Clear (any kind), and how many were refused.
+    static Int64 Requested();
+    static Int64 Refused();
+};
+
+// A registered object plug-in, as the host keeps it.
+struct ObjectPlugin
+{
+    ObjectPluginRecord record;
+    BaseBitmap* icon = nullptr; // the host's copy
+};
+
+class Registry
+{
+public:
+    static const ObjectPlugin* FindObjectPlugin(Int32 id);
+    static std::vector<const ObjectPlugin*> ObjectPlugins();
+    // The static description registered under the plug-in id.
+    static const std::vector<Description::Entry>* FindDescription(Int32 id);
+    static void Clear();
+};
+
+// A module loaded from its file and started through its entry as the host starts it.
+class Module
+{
+public:
+    Module() = default;
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module();
+
+    // dlopen; false with Error() set when the file cannot be loaded or has no c4d_main.
+    bool Load(const std::string& path);
+    // Action 1 with the host table (apiVersion) and the module's location; then message 1; then action 2.
+    // Answers the first failing entry result, or 1.
+    Int32 Start(Int32 apiVersion = API_VERSION);
+    Int32 Call(Int32 action, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr);
+    // Action 3 (as often as Start initialised) and dlclose.
+    void Unload();
+    const std::string& Error() const { return _error; }
+    const std::string& Path() const { return _path; }
+    // A symbol the module exports, or nullptr.
+    void* Symbol(const char* name) const;
+
+private:
+    void* _handle = nullptr;
+    std::string _path;
+    std::string _error;
+    C4D_HostTable _table;
+    Int32 _inits = 0;
+};
+
+// Edits as the user makes them in the attribute manager.
+// Sets the parameter, marks the node dirty, then sends MSG_DESCRIPTION_POSTSETPARAMETER with its id.
+void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value);
+// Presses a button: MSG_DESCRIPTION_COMMAND with its id.
+void PressButton(BaseList2D* node, Int32 id);
+// The description as the attribute manager asks for it (single: just that parameter).
+bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC& flags,
+                      const DescID* single = nullptr);
+bool IsEnabled(BaseList2D* node, Int32 id);
+
+// Duplicates an object as the host does: allocate and Init, copy the container and name, then CopyTo.
+BaseObject* Duplicate(const BaseObject* op);
+
+// Scene files of this host: materials, objects with their containers and own streams.
+bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error = nullptr);
+// Opens a scene into a new document (merge: into doc, sending kind 1002). Sends MSG_DOCUMENTINFO to every
+// object afterwards.
+BaseDocument* OpenScene(const std::string& path, std::string* error = nullptr);
+bool MergeScene(BaseDocument* doc, const std::string& path, std::string* error = nullptr);
+
+// The object hierarchy as JSON (see the README's dump format).
+std::string DumpObject(const BaseObject* op, const BaseDocument* doc, int indent = 2);
+std::string JsonString(const std::string& s);
+std::string JsonNumber(double v);
+} // namespace host

@@ -1,0 +1,31 @@
+// Runtime-internal helpers shared by the runtime's units.
+#pragma once
+
+#include "c4d.h"
+#include "host.h"
+
+namespace host
+{
+// The live node with this marker, or nullptr.
+BaseList2D* FindNodeByMarker(Int64 marker);
+bool IsInstanceOf(const BaseList2D* node, Int32 type);
+}
+
+namespace cinema
+{
+// The runtime's access to node internals the public interface does not offer.
+class HostNodeAccess
+{
+public:
+    static void SetNodeData(GeListNode* node, NodeData* data) { node->_nodeData = data; }
+    static void SetDocument(GeListNode* node, BaseDocument* doc) { node->_document = doc; }
+    static BaseDocument* TopDocument(const GeListNode* node) { return node->_document; }
+    static void SetInfo(BaseObject* op, Int32 info) { op->_info = info; }
+    // Takes over a freshly built cache (the old one is freed when it differs) and marks it current.
+    static void InvalidateCache(BaseObject* op) { op->_cacheInvalid = true; }
+    static void SetCache(BaseObject* op, BaseObject* cache, BaseDocument* doc);
+    static BaseObject*& FirstObject(BaseDocument* doc) { return doc->_firstObject; }
+    static BaseMaterial*& FirstMaterial(BaseDocument* doc) { return doc->_firstMaterial; }
+    static void UnlinkTopLevel(GeListNode* node);
+};
+} // namespace cinema

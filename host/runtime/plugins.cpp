@@ -1,0 +1,246 @@
+// Plug-in registration, descriptions, and the user's edits as the host delivers them.
+#include "host.h"
+#include "nodes.h"
+#include "resource.h"
+
+namespace host
+{
+namespace
+{
+struct RegistryState
+{
+    std::map<Int32, ObjectPlugin> objects;
+    std::map<Int32, std::vector<Description::Entry>> descriptions;
+};
+RegistryState& State()
+{
+    static RegistryState state;
+    return state;
+}
+} // namespace
+
+const ObjectPlugin* Registry::FindObjectPlugin(Int32 id)
+{
+    auto it = State().objects.find(id);
+    return it != State().objects.end() ? &it->second : nullptr;
+}
+
+std::vector<const ObjectPlugin*> Registry::ObjectPlugins()
+{
+    std::vector<const ObjectPlugin*> out;
+    for (const auto& [id, plugin] : State().objects)
+        out.push_back(&plugin);
+    return out;
+}
+
+const std::vector<Description::Entry>* Registry::FindDescription(Int32 id)
+{
+    auto it = State().descriptions.find(id);
+    return it != State().descriptions.end() ? &it->second : nullptr;
+}
+
+void Registry::Clear()
+{
+    for (auto& [id, plugin] : State().objects)
+        BaseBitmap::Free(plugin.icon);
+    State().objects.clear();
+    State().descriptions.clear();
+}
+
+void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
+{
+    Int32 dtype = 0;
+    if (const auto* entries = Registry::FindDescription(node->GetType()))
+        for (const auto& e : *entries)
+            if (e.id[0].id == id)
+                dtype = e.id[0].dtype;
+    DescID descId(DescLevel(id, dtype, 0));
+    node->SetParameter(descId, value, DESCFLAGS_SET::USERINTERACTION);
+    node->SetDirty(DIRTYFLAGS::DATA);
+    DescriptionPostSetValue post;
+    post.descid = &descId;
+    node->Message(MSG_DESCRIPTION_POSTSETPARAMETER, &post);
+}
+
+void PressButton(BaseList2D* node, Int32 id)
+{
+    DescriptionCommand command;
+    command._descId = DescID(DescLevel(id, DTYPE_BUTTON, 0));
+    node->Message(MSG_DESCRIPTION_COMMAND, &command);
+}
+
+bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC& flags, const DescID* single)
+{
+    if (single != nullptr)
+        description.SetSingleDescID(*single);
+    bool ok = true;
+    if (NodeData* data = node->GetNodeData())
+        ok = data->GetDDescription(node, &description, flags);
+    // A node that did not load its description itself gets the registered one.
+    if (ok && (Int32(flags) & Int32(DESCFLAGS_DESC::LOADED)) == 0 && description.GetEntries().empty())
+        ok = description.LoadDescription(node->GetType());
+    return ok;
+}
+
+bool IsEnabled(BaseList2D* node, Int32 id)
+{
+    NodeData* data = node->GetNodeData();
+    if (data == nullptr)
+        return true;
+    return data->GetDEnabling(node, DescID(id), node->GetDataInstance()->GetData(id), DESCFLAGS_ENABLE::NONE,
+                              nullptr);
+}
+
+BaseObject* Duplicate(const BaseObject* op)
+{
+    if (op == nullptr)
+        return nullptr;
+    BaseObject* copy = BaseObject::Alloc(op->GetType());
+    if (copy == nullptr)
+        return nullptr;
+    copy->SetData(op->GetData());
+    copy->SetName(op->GetName(), false);
+    copy->SetRelPos(op->GetRelPos());
+    if (op->HasColorProperties())
+    {
+        ObjectColorProperties props;
+        op->GetColorProperties(&props);
+        copy->SetColorProperties(&props);
+    }
+    if (NodeData* data = op->GetNodeData())
+        data->CopyTo(copy->GetNodeData(), op, copy, COPYFLAGS::NONE, nullptr);
+    return copy;
+}
+} // namespace host
+
+namespace cinema
+{
+Bool RegisterDescription(Int32 id, const String& name, const GeResource* resource)
+{
+    if (resource == nullptr || !resource->IsLoaded())
+        return false;
+    std::vector<Description::Entry> entries;
+    std::string error;
+    if (!host::LoadDescriptionResource(resource->GetPath(), std::string(name.View()), entries, nullptr, &error))
+    {
+        ApplicationOutput(String(std::string_view("Description '" + std::string(name.View()) + "': " + error)));
+        return false;
+    }
+    host::State().descriptions[id] = std::move(entries);
+    return true;
+}
+
+Bool GeRegisterObjectPlugin(const ObjectPluginRecord& record)
+{
+    if (record.apiVersion < API_VERSION || record.allocator == nullptr || host::Registry::FindObjectPlugin(record.id))
+        return false;
+    host::ObjectPlugin plugin;
+    plugin.record = record;
+    plugin.record.icon = nullptr;
+    plugin.icon = record.icon != nullptr ? record.icon->GetClone() : nullptr;
+    host::State().objects[record.id] = plugin;
+    return true;
+}
+
+BaseContainer GetCustomDataTypeDefault(Int32 type)
+{
+    BaseContainer bc;
+    switch (type)
+    {
+        case DTYPE_GROUP:
+        case DTYPE_BUTTON:
+        case DTYPE_SEPARATOR:
+        case DTYPE_STATICTEXT:
+            break;
+        case DTYPE_REAL:
+            bc.SetInt32(DESC_ANIMATE, DESC_ANIMATE_ON);
+            bc.SetInt32(DESC_UNIT, DESC_UNIT_FLOAT);
+            bc.SetInt32(DESC_CUSTOMGUI, DTYPE_REAL);
+            break;
+        default:
+            bc.SetInt32(DESC_ANIMATE, DESC_ANIMATE_ON);
+            bc.SetInt32(DESC_CUSTOMGUI, type);
+            break;
+    }
+    return bc;
+}
+
+Bool Description::LoadDescription(Int32 type)
+{
+    const auto* entries = host::Registry::FindDescription(type);
+    if (entries == nullptr)
+        return false;
+    _entries.insert(_entries.end(), entries->begin(), entries->end());
+    return true;
+}
+
+Bool Description::SetParameter(const DescID& id, const BaseContainer& settings, const DescID& parent)
+{
+    if (!host::Faults::Allow(host::AllocKind::DescriptionEntry))
+        return false;
+    _entries.push_back({id, settings, parent});
+    return true;
+}
+
+const Description::Entry* Description::Find(Int32 id) const
+{
+    for (const auto& e : _entries)
+        if (e.id.GetDepth() > 0 && e.id[0].id == id)
+            return &e;
+    return nullptr;
+}
+
+NodeData::~NodeData() = default;
+
+Bool NodeData::Init(GeListNode*, Bool)
+{
+    return true;
+}
+
+void NodeData::Free(GeListNode*) {}
+
+Bool NodeData::Read(GeListNode*, HyperFile*, Int32)
+{
+    return true;
+}
+
+Bool NodeData::Write(const GeListNode*, HyperFile*) const
+{
+    return true;
+}
+
+Bool NodeData::CopyTo(NodeData*, const GeListNode*, GeListNode*, COPYFLAGS, AliasTrans*) const
+{
+    return true;
+}
+
+Bool NodeData::Message(GeListNode*, Int32, void*)
+{
+    return true;
+}
+
+Bool NodeData::GetDDescription(GeListNode*, Description*, DESCFLAGS_DESC&)
+{
+    return true;
+}
+
+Bool NodeData::GetDEnabling(GeListNode*, const DescID&, const GeData&, DESCFLAGS_ENABLE, const BaseContainer*)
+{
+    return true;
+}
+
+Bool ObjectData::AddToExecution(BaseObject*, PriorityList*)
+{
+    return false;
+}
+
+EXECUTIONRESULT ObjectData::Execute(BaseObject*, BaseDocument*, BaseThread*, Int32, EXECUTIONFLAGS)
+{
+    return EXECUTIONRESULT::OK;
+}
+
+BaseObject* ObjectData::GetVirtualObjects(BaseObject*, const HierarchyHelp*)
+{
+    return nullptr;
+}
+} // namespace cinema

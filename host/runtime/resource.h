@@ -1,0 +1,25 @@
+// Reading a module's resource folder in the host's resource syntax.
+#pragma once
+
+#include "c4d.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host
+{
+using namespace cinema;
+
+// The global string table: ids from res/c4d_symbols.h (an enum of NAME = number), texts from
+// res/strings_en-US/c4d_strings.str (STRINGTABLE { NAME "text"; ... }).
+bool LoadStringTable(const Filename& resFolder, std::map<Int32, String>& strings, std::string* error);
+
+// The description `name`: ids from res/description/<name>.h, layout from res/description/<name>.res,
+// labels from res/strings_en-US/description/<name>.str. Each entry carries DescID(DescLevel(id, dtype)), its
+// settings (DESC_NAME, DESC_SHORT_NAME, DESC_DEFAULT, DESC_CYCLE, DESC_MIN, ...), and its parent group.
+// symbols, when given, receives every name of the header with its id.
+bool LoadDescriptionResource(const Filename& resFolder, const std::string& name,
+                             std::vector<Description::Entry>& entries, std::map<std::string, Int32>* symbols,
+                             std::string* error);
+} // namespace host

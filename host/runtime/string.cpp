@@ -1,0 +1,344 @@
+// The host's string and file names.
+#include "c4d.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+
+namespace maxon
+{
+struct String::Buffer
+{
+    std::atomic<Int> refs{1};
+    std::string text;
+};
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimView(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+template <typename T>
+T ParseInteger(std::string_view text, Bool* error, int base)
+{
+    std::string_view t = TrimView(text);
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-'))
+    {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (base == 16 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+        t.remove_prefix(2);
+    else
+        base = 10;
+    unsigned long long magnitude = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), magnitude, base);
+    const unsigned long long limit = negative ? (unsigned long long)std::numeric_limits<T>::max() + 1ull
+                                              : (unsigned long long)std::numeric_limits<T>::max();
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || magnitude > limit)
+    {
+        if (error != nullptr)
+            *error = true;
+        return 0;
+    }
+    if (error != nullptr)
+        *error = false;
+    return negative ? T(0ull - magnitude) : T(magnitude);
+}
+} // namespace
+
+String::String(const Char* text) : String(std::string_view(text != nullptr ? text : "")) {}
+
+String::String(const Char* text, Int length) : String(std::string_view(text, size_t(length < 0 ? 0 : length))) {}
+
+String::String(std::string_view text)
+{
+    if (!text.empty())
+    {
+        _buf = new Buffer;
+        _buf->text.assign(text);
+    }
+}
+
+String::String(const String& other) : _buf(other._buf)
+{
+    if (_buf != nullptr)
+        _buf->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+String::String(String&& other) noexcept : _buf(other._buf)
+{
+    other._buf = nullptr;
+}
+
+String& String::operator=(const String& other)
+{
+    String copy(other);
+    std::swap(_buf, copy._buf);
+    return *this;
+}
+
+String& String::operator=(String&& other) noexcept
+{
+    std::swap(_buf, other._buf);
+    return *this;
+}
+
+String::~String()
+{
+    if (_buf != nullptr && _buf->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete _buf;
+}
+
+std::string_view String::View() const
+{
+    return _buf != nullptr ? std::string_view(_buf->text) : std::string_view();
+}
+
+Int String::GetLength() const
+{
+    return Int(View().size());
+}
+
+Char String::operator[](Int pos) const
+{
+    std::string_view v = View();
+    return pos >= 0 && size_t(pos) < v.size() ? v[size_t(pos)] : '\0';
+}
+
+Int String::GetCString(Char* buf, Int maxLen, STRINGENCODING) const
+{
+    if (buf == nullptr || maxLen <= 0)
+        return NOTOK;
+    std::string_view v = View();
+    if (Int(v.size()) >= maxLen)
+    {
+        buf[0] = '\0';
+        return NOTOK;
+    }
+    std::memcpy(buf, v.data(), v.size());
+    buf[v.size()] = '\0';
+    return Int(v.size());
+}
+
+String String::SubStr(Int start, Int count) const
+{
+    std::string_view v = View();
+    if (start < 0)
+    {
+        count += start;
+        start = 0;
+    }
+    if (count <= 0 || size_t(start) >= v.size())
+        return String();
+    return String(v.substr(size_t(start), size_t(count)));
+}
+
+Bool String::FindFirst(Char c, Int* pos, Int start) const
+{
+    std::string_view v = View();
+    size_t p = v.find(c, size_t(start < 0 ? 0 : start));
+    if (p == std::string_view::npos)
+        return false;
+    if (pos != nullptr)
+        *pos = Int(p);
+    return true;
+}
+
+Bool String::FindLast(Char c, Int* pos, Int start) const
+{
+    std::string_view v = View();
+    size_t p = v.rfind(c, start < 0 ? std::string_view::npos : size_t(start));
+    if (p == std::string_view::npos)
+        return false;
+    if (pos != nullptr)
+        *pos = Int(p);
+    return true;
+}
+
+String String::ToUpper() const
+{
+    std::string s(View());
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return String(std::string_view(s));
+}
+
+String String::ToLower() const
+{
+    std::string s(View());
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return String(std::string_view(s));
+}
+
+String& String::Trim()
+{
+    std::string_view t = TrimView(View());
+    if (size_t(t.size()) != View().size())
+        *this = String(t);
+    return *this;
+}
+
+String String::GetTrimmed() const
+{
+    String copy(*this);
+    return copy.Trim();
+}
+
+Int32 CStringToInt32(const Char* text, Int length, Bool* error)
+{
+    return ParseInteger<Int32>(std::string_view(text, size_t(length < 0 ? 0 : length)), error, 10);
+}
+
+Float CStringToFloat(const Char* text, Int length, Bool* error)
+{
+    std::string_view t = TrimView(std::string_view(text, size_t(length < 0 ? 0 : length)));
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    // Out-of-range magnitudes are still numbers; from_chars reports them but leaves value unset.
+    if (t.empty() || end != t.data() + t.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    {
+        if (error != nullptr)
+            *error = true;
+        return 0.0;
+    }
+    if (ec == std::errc::result_out_of_range)
+        value = std::strtod(std::string(t).c_str(), nullptr);
+    if (error != nullptr)
+        *error = false;
+    return value;
+}
+
+Int32 String::ToInt32(Bool* error) const
+{
+    return ParseInteger<Int32>(View(), error, 10);
+}
+
+Int64 String::ToInt64(Bool* error) const
+{
+    return ParseInteger<Int64>(View(), error, 16);
+}
+
+Float String::ToFloat(Bool* error) const
+{
+    std::string_view v = View();
+    return CStringToFloat(v.data(), Int(v.size()), error);
+}
+
+Bool String::operator==(const String& other) const
+{
+    return View() == other.View();
+}
+
+Bool String::operator<(const String& other) const
+{
+    return View() < other.View();
+}
+
+Bool String::IsEqualIgnoringCase(const String& other) const
+{
+    return ToUpper() == other.ToUpper();
+}
+
+String String::operator+(const String& other) const
+{
+    std::string s(View());
+    s += other.View();
+    return String(std::string_view(s));
+}
+
+String& String::operator+=(const String& other)
+{
+    return *this = *this + other;
+}
+
+String String::IntToString(Int64 v)
+{
+    return String(std::string_view(std::to_string(v)));
+}
+
+String String::FloatToString(Float v)
+{
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return String(buf, ec == std::errc() ? Int(end - buf) : 0);
+}
+} // namespace maxon
+
+namespace cinema
+{
+namespace
+{
+// Position after the last folder separator.
+Int FileStart(const String& path)
+{
+    Int slash = -1;
+    path.FindLast('/', &slash);
+    return slash + 1;
+}
+} // namespace
+
+String Filename::GetSuffix() const
+{
+    Int dot = -1;
+    if (!_path.FindLast('.', &dot) || dot < FileStart(_path))
+        return String();
+    return _path.SubStr(dot + 1, _path.GetLength() - dot - 1);
+}
+
+Filename Filename::GetDirectory() const
+{
+    Int start = FileStart(_path);
+    if (start == 0)
+        return Filename();
+    return Filename(_path.SubStr(0, start == 1 ? 1 : start - 1));
+}
+
+Filename Filename::GetFile() const
+{
+    Int start = FileStart(_path);
+    return Filename(_path.SubStr(start, _path.GetLength() - start));
+}
+
+Filename Filename::operator+(const Filename& name) const
+{
+    if (_path.IsEmpty())
+        return name;
+    if (name._path.IsEmpty())
+        return *this;
+    if (_path[_path.GetLength() - 1] == '/')
+        return Filename(_path + name._path);
+    return Filename(_path + String("/") + name._path);
+}
+
+Bool GeFExist(const Filename& fn, Bool isDirectory)
+{
+    std::string path(fn.GetString().View());
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return false;
+    return isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+} // namespace cinema
