@@ -209,6 +209,11 @@ void BaseList2D::SetMarker(Int64 marker)
         host::g_nextMarker = marker + 1;
 }
 
+Bool BaseList2D::IsInstanceOf(Int32 type) const
+{
+    return host::IsInstanceOf(this, type);
+}
+
 void BaseList2D::SetName(const String& name, Bool setDirty)
 {
     _name = name;

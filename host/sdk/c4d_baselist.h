@@ -191,6 +191,9 @@ public:
     CTrack* GetFirstCTrack() const;
     void InsertTrackSorted(CTrack* track);
 
+    // True when the node is of the type, or a kind of it (Mbase: any material).
+    Bool IsInstanceOf(Int32 type) const;
+
     // The identity by which links find this node, kept through save and open.
     Int64 GetMarker() const { return _marker; }
     void SetMarker(Int64 marker);
@@ -314,6 +317,7 @@ protected:
 
 private:
     friend class HostNodeAccess;
+    friend class BaseTag;
     Vector _position;
     BaseTag* _firstTag = nullptr;
     ObjectColorProperties _color;

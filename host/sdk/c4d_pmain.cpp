@@ -6,7 +6,10 @@
 using namespace cinema;
 
 // Host framework slot; the module never reads or writes it.
-extern "C" __attribute__((visibility("default"))) void* g_CpuYieldDelegate = nullptr;
+extern "C"
+{
+__attribute__((visibility("default"))) void* g_CpuYieldDelegate = nullptr;
+}
 
 namespace cinema
 {

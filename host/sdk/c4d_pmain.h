@@ -60,5 +60,8 @@ struct ModuleRecord
 
 // Declares the module to the host's component system; the id is a reverse-domain name.
 #define MAXON_MODULE_ID(ID)                                                                                        \
-    extern "C" __attribute__((visibility("default"))) const cinema::ModuleRecord g_maxon = {                       \
-        ID, cinema::Int32(2026000), "register", "reflection"};
+    extern "C"                                                                                                     \
+    {                                                                                                              \
+    __attribute__((visibility("default"))) extern const cinema::ModuleRecord g_maxon;                              \
+    const cinema::ModuleRecord g_maxon = {ID, cinema::Int32(2026000), "register", "reflection"};                   \
+    }

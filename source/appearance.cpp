@@ -1,0 +1,104 @@
+// How generated atoms, nuclei and bonds look: a texture tag from a material slot, or a display colour.
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+const ElementSettings* MoleculeObject::FindSettings(Int32 code, Int32 recordCount) const
+{
+    const Int count = recordCount < elementSettings.GetCount() ? recordCount : elementSettings.GetCount();
+    // The first slot naming the code wins, even when its link is empty.
+    for (Int i = 0; i < count; ++i)
+        if (elementSettings[i].code == code)
+            return &elementSettings[i];
+    return nullptr;
+}
+
+Bool MoleculeObject::AttachTexture(BaseObject* op, const ElementSettings& settings, Bool withMapping)
+{
+    TextureTag* tag = TextureTag::Alloc();
+    if (tag == nullptr)
+        return false;
+    tag->SetMaterial(static_cast<BaseMaterial*>(settings.material));
+    if (withMapping)
+    {
+        tag->SetParameter(DescID(TEXTURETAG_PROJECTION), GeData(settings.projection), DESCFLAGS_SET::NONE);
+        tag->SetParameter(DescID(TEXTURETAG_OFFSETX), GeData(settings.offsetU), DESCFLAGS_SET::NONE);
+        tag->SetParameter(DescID(TEXTURETAG_OFFSETY), GeData(settings.offsetV), DESCFLAGS_SET::NONE);
+        tag->SetParameter(DescID(TEXTURETAG_TILESX), GeData(settings.tilesU), DESCFLAGS_SET::NONE);
+        tag->SetParameter(DescID(TEXTURETAG_TILESY), GeData(settings.tilesV), DESCFLAGS_SET::NONE);
+    }
+    op->InsertTag(tag, nullptr);
+    return true;
+}
+
+void MoleculeObject::ApplyAtomAppearance(BaseObject* sphere, const AtomRecord& atom, Int32 recordCount)
+{
+    const ElementSettings* settings = FindSettings(atom.elementIndex, recordCount);
+    if (settings != nullptr && settings->material != nullptr)
+    {
+        // A textured atom shows its material only: no display colour, no X-ray.
+        AttachTexture(sphere, *settings, true);
+        return;
+    }
+    ObjectColorProperties props;
+    switch (colorSource)
+    {
+        case 0:
+            // Callers only build atoms whose index lies inside the table.
+            props.color = elements[atom.elementIndex].color;
+            break;
+        case 1:
+            props.color = PresetSlot(PresetOrDefault(presets, presetIndex), PresetSlotOfElement(atom.elementIndex));
+            break;
+        default:
+            props.color = Vector(0.0, 0.0, 0.0);
+            break;
+    }
+    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
+    props.xray = xray;
+    sphere->SetColorProperties(&props);
+}
+
+void MoleculeObject::ApplyNucleusAppearance(BaseObject* nucleus, Int32 recordCount)
+{
+    ObjectColorProperties props;
+    props.color = nucleusColor;
+    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
+    props.xray = false;
+    nucleus->SetColorProperties(&props);
+    const ElementSettings* settings = FindSettings(SETTINGS_CODE_NUCLEUS, recordCount);
+    if (settings != nullptr && settings->material != nullptr)
+        AttachTexture(nucleus, *settings, false);
+}
+
+void MoleculeObject::ApplyBondAppearance(BaseObject* sweep, Int32 order, Int32 recordCount)
+{
+    // Orders come from the file; one far outside the codes must not overflow into one.
+    const Int64 code = Int64(SETTINGS_CODE_BOND) + order;
+    const ElementSettings* settings =
+        code >= -0x80000000LL && code <= 0x7fffffffLL ? FindSettings(Int32(code), recordCount) : nullptr;
+    ObjectColorProperties props;
+    switch (order)
+    {
+        case 1:
+            props.color = singleBondColor;
+            break;
+        case 2:
+            props.color = doubleBondColor;
+            break;
+        case 3:
+            props.color = tripleBondColor;
+            break;
+        case 4:
+            props.color = aromaticBondColor;
+            break;
+        default:
+            props.color = Vector(0.0, 0.0, 0.0);
+            break;
+    }
+    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
+    props.xray = xray;
+    sweep->SetColorProperties(&props);
+    if (settings != nullptr && settings->material != nullptr)
+        AttachTexture(sweep, *settings, false);
+}

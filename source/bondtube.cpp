@@ -1,0 +1,101 @@
+// Bond tubes: a sweep of a four-point circle along a straight two-point path.
+#include "tessobj.h"
+
+namespace
+{
+void FreeObject(BaseObject* op)
+{
+    BaseObject::Free(op);
+}
+
+// Tangent length of the profile circle over its radius; a little flatter than a true circle's 0.5523.
+constexpr Float kProfileTangent = 0.415;
+} // namespace
+
+SplineObject* MoleculeObject::MakeBondProfile(Float radius)
+{
+    SplineObject* spline = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
+    if (spline == nullptr)
+        return nullptr;
+    Vector* points = spline->GetPointW();
+    Tangent* tangents = spline->GetTangentW();
+    if (points == nullptr || tangents == nullptr)
+    {
+        FreeObject(spline);
+        return nullptr;
+    }
+    const Float r = radius;
+    const Float k = kProfileTangent * r;
+    points[0] = Vector(r, 0.0, 0.0);
+    points[1] = Vector(0.0, r, 0.0);
+    points[2] = Vector(-r, 0.0, 0.0);
+    points[3] = Vector(0.0, -r, 0.0);
+    tangents[0] = {Vector(0.0, -k, 0.0), Vector(0.0, k, 0.0)};
+    tangents[1] = {Vector(k, 0.0, 0.0), Vector(-k, 0.0, 0.0)};
+    tangents[2] = {Vector(0.0, k, 0.0), Vector(0.0, -k, 0.0)};
+    tangents[3] = {Vector(-k, 0.0, 0.0), Vector(k, 0.0, 0.0)};
+    BaseContainer* data = spline->GetDataInstance();
+    data->SetBool(SPLINEOBJECT_CLOSED, true);
+    data->SetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM);
+    data->SetInt32(SPLINEOBJECT_SUB, bondSubdivision);
+    return spline;
+}
+
+BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secondAtom, const Vector& centre,
+                                     Int32 order, Int32 recordCount)
+{
+    const Int count = atoms.GetCount();
+    if (firstAtom < 1 || secondAtom < 1 || firstAtom > count || secondAtom > count)
+        return nullptr;
+    const AtomRecord& a = atoms[firstAtom - 1];
+    const AtomRecord& b = atoms[secondAtom - 1];
+    if (!showHydrogen && (a.elementIndex == 0 || b.elementIndex == 0))
+        return nullptr;
+
+    // The ends are exactly the positions of the two atom spheres.
+    const Vector p1((a.x - centre.x) * scale, (a.y - centre.y) * scale, (a.z - centre.z) * scale);
+    const Vector p2((b.x - centre.x) * scale, (b.y - centre.y) * scale, (b.z - centre.z) * scale);
+
+    // A multiple bond is one thicker tube.
+    Float radius = bondRadius;
+    if (order == 2 || order == 4)
+        radius = bondRadius * doubleBondFactor;
+    else if (order == 3)
+        radius = bondRadius * tripleBondFactor;
+
+    SplineObject* profile = MakeBondProfile(radius);
+    if (profile == nullptr)
+        return nullptr;
+    BaseObject* sweep = BaseObject::Alloc(Osweep);
+    if (sweep == nullptr)
+    {
+        FreeObject(profile);
+        return nullptr;
+    }
+    sweep->MakeTag(Tphong);
+    sweep->SetParameter(DescID(SWEEPOBJECT_STARTCAP), GeData(bondCaps), DESCFLAGS_SET::NONE);
+    sweep->SetParameter(DescID(SWEEPOBJECT_ENDCAP), GeData(bondCaps), DESCFLAGS_SET::NONE);
+    SplineObject* path = SplineObject::Alloc(2, SPLINETYPE::LINEAR);
+    if (path == nullptr)
+    {
+        FreeObject(profile);
+        FreeObject(sweep);
+        return nullptr;
+    }
+    Vector* points = path->GetPointW();
+    if (points == nullptr)
+    {
+        FreeObject(profile);
+        FreeObject(sweep);
+        FreeObject(path);
+        return nullptr;
+    }
+    points[0] = p1;
+    points[1] = p2;
+    // The sweep takes its first child as the profile and its second as the path.
+    profile->InsertUnder(sweep);
+    path->InsertUnderLast(sweep);
+    ApplyBondAppearance(sweep, order, recordCount);
+    sweep->Message(MSG_UPDATE);
+    return sweep;
+}

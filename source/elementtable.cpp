@@ -1,0 +1,118 @@
+#include "elementtable.h"
+
+#include <fstream>
+
+namespace
+{
+constexpr Int kLineBuffer = 9999; // a line holds at most 9998 characters
+constexpr Int kPathBuffer = 999;
+
+// Colours are hexadecimal RRGGBB; bits above the 24 are ignored.
+Vector ParseColor(const String& field)
+{
+    if (field.IsEmpty())
+        return Vector(0.2, 0.2, 0.2);
+    const Int64 rgb = (String("0x") + field).ToInt64();
+    return Vector(Float((rgb >> 16) & 0xff) / 255.0, Float((rgb >> 8) & 0xff) / 255.0, Float(rgb & 0xff) / 255.0);
+}
+
+Float ParseRadius(const String& field)
+{
+    return field.IsEmpty() ? 1.0 : field.ToFloat();
+}
+
+Bool EqualIgnoringCase(const String& a, const String& upper)
+{
+    const Int n = a.GetLength();
+    if (n != upper.GetLength())
+        return false;
+    for (Int i = 0; i < n; ++i)
+    {
+        Char c = a[i];
+        if (c >= 'a' && c <= 'z')
+            c = Char(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+Bool ParseElementLine(String line, ElementRecord& record)
+{
+    const Int n = line.GetLength();
+    Int field = 0;
+    Int start = 0;
+    Int comma = 0;
+    while (line.FindFirst(',', &comma, start))
+    {
+        const String text = line.SubStr(start, comma - start);
+        switch (field)
+        {
+            case 0:
+                record.symbol = text;
+                break;
+            case 1:
+                record.color = ParseColor(text);
+                break;
+            case 2:
+                record.radius1 = ParseRadius(text);
+                break;
+            case 3:
+                record.radius2 = ParseRadius(text);
+                break;
+            default:
+                break; // columns between the fourth and the last carry nothing we use
+        }
+        start = comma + 1;
+        ++field;
+    }
+    if (start < n)
+        record.radius3 = line.SubStr(start, n - start).ToFloat();
+    return true;
+}
+
+Int32 FindElementIndex(String symbol, const ElementTable& table)
+{
+    symbol = symbol.ToUpper();
+    symbol.Trim();
+    const Int count = table.GetCount() < 0x7fffffff ? table.GetCount() : 0x7fffffff;
+    for (Int i = 0; i < count; ++i)
+        if (EqualIgnoringCase(table[i].symbol, symbol))
+            return Int32(i);
+    return -1;
+}
+
+Bool LoadElementTable(ElementTable& table, const Filename& resourceFolder)
+{
+    table.Flush(); // first, so a failed load leaves the table empty
+    // One working record serves every line, so fields a line leaves out repeat the line above.
+    ElementRecord working;
+    if (resourceFolder.IsEmpty())
+        return false;
+    const Filename path = resourceFolder + Filename("ptable.csv");
+    if (!GeFExist(path))
+        return false;
+    Char pathBuffer[kPathBuffer];
+    if (path.GetString().GetCString(pathBuffer, kPathBuffer) == NOTOK)
+        return false;
+    std::ifstream in(pathBuffer);
+    if (in.fail())
+        return false;
+
+    static_assert(kLineBuffer > 1);
+    Char line[kLineBuffer];
+    in.getline(line, kLineBuffer); // column titles
+    in.getline(line, kLineBuffer); // units
+    while (in.getline(line, kLineBuffer))
+    {
+        // gcount counts the line feed too, unless the line ended at the end of the file.
+        Int length = in.eof() ? in.gcount() : in.gcount() - 1;
+        // Line ends are LF or CR LF on every platform.
+        if (length > 0 && line[length - 1] == '\r')
+            --length;
+        ParseElementLine(String(line, length), working);
+        table.Append(working); // a refused growth drops this row; reading goes on
+    }
+    return true;
+}

@@ -1,0 +1,120 @@
+// The cache build: a centred root null with nuclei, atom spheres and bond tubes.
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+Bool MoleculeObject::AtomRadius(const AtomRecord& atom, Float& radius) const
+{
+    const ElementRecord& element = elements[atom.elementIndex];
+    switch (atomRadiusMode)
+    {
+        case OXTESSARY_ATOM_RADIUS_MODE_ATOMIC:
+            radius = element.radius1 * radiusScale;
+            return true;
+        case OXTESSARY_ATOM_RADIUS_MODE_COVALENT:
+            radius = element.radius2 * radiusScale;
+            return true;
+        case OXTESSARY_ATOM_RADIUS_MODE_ATOMIC_NUMBER:
+            radius = Float(atom.elementIndex + 1) * atomRadius;
+            return true;
+        case OXTESSARY_ATOM_RADIUS_MODE_FIXED:
+            radius = atomRadius;
+            return true;
+        case OXTESSARY_ATOM_RADIUS_MODE_VDW:
+            radius = element.radius3 * radiusScale;
+            return true;
+        default:
+            return false;
+    }
+}
+
+BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomIndex)
+{
+    const AtomRecord& atom = atoms[atomIndex];
+    // After a shorter reload of the table an atom may point past it: it is not built.
+    if (atom.elementIndex < 0 || atom.elementIndex >= elements.GetCount())
+        return nullptr;
+    if (!showHydrogen && atom.elementIndex == 0)
+        return nullptr;
+    BaseContainer bc;
+    Float radius = 0.0;
+    if (AtomRadius(atom, radius))
+        bc.SetFloat(PRIM_SPHERE_RAD, radius); // otherwise the host's default sphere radius
+    bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
+    return GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
+}
+
+BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, Int32 recordCount)
+{
+    Float radius = 0.0;
+    radius = AtomRadius(atoms[atomIndex], radius) ? radius * nucleusScale : 1.0;
+    BaseContainer bc;
+    bc.SetFloat(PRIM_SPHERE_RAD, radius);
+    bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
+    BaseObject* nucleus = GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
+    if (nucleus == nullptr)
+        return nullptr;
+    ApplyNucleusAppearance(nucleus, recordCount);
+    return nucleus;
+}
+
+BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHelp* hh)
+{
+    const BaseContainer* data = op->GetDataInstance();
+    if (!op->CheckCache(hh) && !op->IsDirty(DIRTYFLAGS::DATA))
+        return op->GetCache(hh);
+
+    ReadParameters(data);
+    BaseDocument* doc = hh->GetDocument();
+    const Int32 recordCount = CollectElementSettings(data, doc);
+
+    // Centre of the bounding box of every atom, hidden hydrogens included, so hiding them moves nothing.
+    Vector lo(maxon::MAXVALUE_FLOAT), hi(-maxon::MAXVALUE_FLOAT);
+    for (const AtomRecord& atom : atoms)
+    {
+        lo = Vector(atom.x < lo.x ? atom.x : lo.x, atom.y < lo.y ? atom.y : lo.y, atom.z < lo.z ? atom.z : lo.z);
+        hi = Vector(atom.x > hi.x ? atom.x : hi.x, atom.y > hi.y ? atom.y : hi.y, atom.z > hi.z ? atom.z : hi.z);
+    }
+    const Vector centre((hi.x - lo.x) * 0.5 + lo.x, (hi.y - lo.y) * 0.5 + lo.y, (hi.z - lo.z) * 0.5 + lo.z);
+
+    BaseObject* root = BaseObject::Alloc(Onull);
+    if (root == nullptr)
+        return nullptr;
+
+    if (display != OXTESSARY_DISPLAY_BONDS)
+    {
+        for (Int i = 0; i < atoms.GetCount(); ++i)
+        {
+            BaseObject* sphere = MakeAtomSphere(hh, i);
+            if (sphere == nullptr)
+                continue;
+            sphere->MakeTag(Tphong);
+            BaseObject* nucleus = showNucleus ? MakeNucleus(hh, i, recordCount) : nullptr;
+            const AtomRecord& atom = atoms[i];
+            ApplyAtomAppearance(sphere, atom, recordCount);
+            const String& symbol = elements[atom.elementIndex].symbol;
+            sphere->SetName(symbol);
+            const Vector position((atom.x - centre.x) * scale, (atom.y - centre.y) * scale,
+                                  (atom.z - centre.z) * scale);
+            sphere->SetRelPos(position);
+            sphere->Message(MSG_UPDATE);
+            sphere->InsertUnderLast(root);
+            if (nucleus != nullptr)
+            {
+                nucleus->MakeTag(Tphong);
+                nucleus->SetName(symbol + String(" nucleus"));
+                nucleus->SetRelPos(position);
+                nucleus->InsertUnder(root);
+            }
+        }
+    }
+    if (display == OXTESSARY_DISPLAY_ATOMS)
+        return root;
+    for (const BondRecord& bond : bonds)
+    {
+        BaseObject* sweep = MakeBond(doc, bond.firstAtom, bond.secondAtom, centre, bond.order, recordCount);
+        if (sweep != nullptr)
+            sweep->InsertUnderLast(root);
+    }
+    return root;
+}

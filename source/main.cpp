@@ -1,0 +1,47 @@
+// The module's entry functions and the registration of the molecule object.
+#include "c4d.h"
+#include "c4d_symbols.h"
+#include "tessobj.h"
+
+MAXON_MODULE_ID("net.velmora.tessary")
+
+Bool cinema::PluginStart()
+{
+    const String name = GeLoadString(IDS_TESSARY);
+    BaseBitmap* icon = BaseBitmap::Alloc();
+    if (icon != nullptr)
+    {
+        if (icon->Init(GeGetPluginResourcePath() + Filename("icons8-test-tube.tif"), -1) == IMAGERESULT::OK)
+            icon->SetData(BASEBITMAP_DATA_GUIPIXELRATIO, GeData(1.0));
+        else
+            BaseBitmap::Free(icon); // registered without an icon
+    }
+    const String description("oxtessary");
+    const Bool registered =
+        RegisterObjectPlugin(ID_OXTESSARY, name, OBJECT_GENERATOR | OBJECT_USECACHECOLOR | OBJECT_CALL_ADDEXECUTION,
+                             MoleculeObject::Alloc, description, icon, 0);
+    BaseBitmap::Free(icon); // the host keeps its own copy
+    ApplicationOutput(registered ? String("Velmora Software : Tessary successfully loaded.")
+                                 : String("Velmora Software: Failed to load Tessary"));
+    return registered;
+}
+
+void cinema::PluginEnd() {}
+
+Bool cinema::PluginMessage(Int32 id, void*)
+{
+    switch (id)
+    {
+        case C4DPL_STARTACTIVITY:
+            return true;
+        case C4DPL_INIT_SYS_MESSAGE:
+            if (!g_resource.Init(GeGetPluginResourcePath()))
+            {
+                ApplicationOutput(String("Tessary: failed to load resource file."));
+                return false;
+            }
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,146 @@
+#include "sdfreader.h"
+
+#include <fstream>
+
+namespace
+{
+constexpr Int kLineBuffer = 9999; // a line holds at most 9998 characters
+constexpr Int kPathBuffer = 999;
+constexpr Int32 kMaxAtoms = 999; // the counts line gives the atom count in three columns
+
+// One line of the file, read through a fixed buffer. A line past the end, or read after an over-long line
+// failed the stream, is empty text; an over-long line itself keeps its first 9998 characters.
+class LineReader
+{
+public:
+    explicit LineReader(std::ifstream& in) : _in(in) {}
+
+    void Next()
+    {
+        _length = 0;
+        _text[0] = '\0';
+        if (!_in.good())
+            return;
+        _in.getline(_text, kLineBuffer);
+        if (_in.bad())
+            return;
+        Int n = _in.gcount();
+        if (!_in.fail() && !_in.eof())
+            --n; // the line feed was counted but not stored
+        if (_in.fail())
+            n = Int(std::char_traits<Char>::length(_text));
+        _length = n < 0 ? 0 : n;
+        if (_length > 0 && _text[_length - 1] == '\r')
+            _text[--_length] = '\0';
+    }
+
+    const Char* Text() const { return _text; }
+    Int Length() const { return _length; }
+
+    // The text at columns [start, start + count), clipped to the line.
+    std::string_view Field(Int start, Int count) const
+    {
+        if (start >= _length)
+            return {};
+        const Int n = start + count > _length ? _length - start : count;
+        return std::string_view(_text + start, size_t(n));
+    }
+
+    Int32 Int32Field(Int start, Int count) const
+    {
+        const std::string_view f = Field(start, count);
+        return maxon::CStringToInt32(f.data(), Int(f.size()));
+    }
+
+    Float FloatField(Int start, Int count) const
+    {
+        const std::string_view f = Field(start, count);
+        return maxon::CStringToFloat(f.data(), Int(f.size()));
+    }
+
+private:
+    std::ifstream& _in;
+    Char _text[kLineBuffer];
+    Int _length = 0;
+};
+} // namespace
+
+Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomArray& atoms,
+                        BondArray& bonds)
+{
+    // Emptied before any check, so a failed read leaves no molecule behind.
+    atoms.Flush();
+    bonds.Flush();
+
+    if (!GeFExist(fileName))
+    {
+        MessageDialog(String("The .sdf file specified does not exist."));
+        return false;
+    }
+    // A path that does not fit is not cut short: it would name another file.
+    Char path[kPathBuffer];
+    std::ifstream in;
+    if (fileName.GetString().GetCString(path, kPathBuffer) != NOTOK)
+        in.open(path);
+    if (!in.is_open() || in.fail())
+    {
+        MessageDialog(String("Failed to open the .sdf file."));
+        return false;
+    }
+
+    LineReader line(in);
+    // Header block: name, program line, comment line.
+    line.Next();
+    if (line.Length() > 0 && node != nullptr)
+        node->SetName(String(line.Text(), line.Length()), true);
+    line.Next();
+    line.Next();
+
+    // Counts line: aaabbb... (atoms in columns 0-2, bonds in 3-5).
+    line.Next();
+    const std::string_view counts = line.Field(0, line.Length());
+    size_t first = counts.find_first_not_of(" \t\r\n\v\f");
+    size_t last = counts.find_last_not_of(" \t\r\n\v\f");
+    const size_t trimmed = first == std::string_view::npos ? 0 : last - first + 1;
+    if (trimmed >= 6)
+    {
+        const Int32 atomCount = line.Int32Field(0, 3);
+        const Int32 bondCount = line.Int32Field(3, 3);
+
+        // The held number (1-based position in atoms) of each file atom; 0 where the atom was left out.
+        Int32 heldNumber[kMaxAtoms + 1] = {};
+        for (Int32 i = 1; i <= atomCount; ++i)
+        {
+            line.Next();
+            String symbol(line.Field(30, 3));
+            const Int32 index = FindElementIndex(symbol, elements);
+            if (index < 0)
+                continue; // not an element of the table: the atom is left out
+            const AtomRecord atom{index, line.FloatField(0, 10), line.FloatField(10, 10), line.FloatField(20, 10)};
+            if (atoms.Append(atom) && i <= kMaxAtoms)
+                heldNumber[i] = Int32(atoms.GetCount());
+        }
+
+        // Bonds connect the atoms the file meant; a bond naming a left-out atom, or no atom of the block,
+        // is left out.
+        for (Int32 i = 0; i < bondCount; ++i)
+        {
+            line.Next();
+            const Int32 a = line.Int32Field(0, 3);
+            const Int32 b = line.Int32Field(3, 3);
+            const Int32 order = line.Int32Field(6, 3);
+            if (a < 1 || b < 1 || a > atomCount || b > atomCount || a > kMaxAtoms || b > kMaxAtoms ||
+                heldNumber[a] == 0 || heldNumber[b] == 0)
+                continue;
+            bonds.Append(BondRecord{heldNumber[a], heldNumber[b], order});
+        }
+    }
+    // Nothing after the bond block is read: properties, data items and further records of an SD file.
+    in.close();
+    return true;
+}
+
+Bool Mol2Reader::ReadMol2(Filename)
+{
+    return false;
+}

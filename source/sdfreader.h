@@ -1,0 +1,43 @@
+// Readers of molecule definition files.
+#pragma once
+
+#include "elementtable.h"
+
+// One atom that was read and resolved against the element table.
+struct AtomRecord
+{
+    Int32 elementIndex;
+    Float x;
+    Float y;
+    Float z;
+};
+
+// One bond; the atom numbers are 1-based positions in the atom array.
+struct BondRecord
+{
+    Int32 firstAtom;
+    Int32 secondAtom;
+    Int32 order; // 1 single, 2 double, 3 triple, 4 aromatic; others as the file gives them
+};
+
+using AtomArray = maxon::BaseArray<AtomRecord>;
+using BondArray = maxon::BaseArray<BondRecord>;
+
+// MDL molfile, V2000 connection table: a .mol file or the first record of an .sdf file.
+class SdfReader
+{
+public:
+    virtual ~SdfReader() = default;
+    // Empties atoms and bonds, then fills them from the file. False (with a message box) when the file does
+    // not exist or cannot be opened; true otherwise, whatever the file held. node receives the name of line 1.
+    Bool ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomArray& atoms,
+                 BondArray& bonds);
+};
+
+// Tripos mol2: recognised, not read.
+class Mol2Reader
+{
+public:
+    virtual ~Mol2Reader() = default;
+    Bool ReadMol2(Filename fileName);
+};

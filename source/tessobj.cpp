@@ -1,0 +1,319 @@
+// The molecule object: lifecycle, stored data, messages and the parameter snapshot.
+#include "tessobj.h"
+
+#include "c4d_symbols.h"
+#include "oxtessary.h"
+
+namespace
+{
+const Char* const kLoadError = "An error was encountered when loading the molecule definition file.";
+
+Int32 ClampSlotCount(Int32 count)
+{
+    return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
+}
+} // namespace
+
+NodeData* MoleculeObject::Alloc()
+{
+    return maxon::NewObjClear<MoleculeObject>();
+}
+
+MoleculeObject::~MoleculeObject()
+{
+    elementSettings.Reset();
+    presets.Reset();
+    bonds.Reset();
+    atoms.Reset();
+    elements.Reset();
+}
+
+Bool MoleculeObject::Init(GeListNode* node, Bool)
+{
+    BaseContainer* data = static_cast<BaseList2D*>(node)->GetDataInstance();
+    display = OXTESSARY_DISPLAY_ALL;
+    atomRadiusMode = OXTESSARY_ATOM_RADIUS_MODE_FIXED;
+    colorSource = 0;
+    presetIndex = 0;
+    atomSegments = 24;
+    bondSubdivision = 2;
+    bondCaps = 0;
+    atomRadius = 25.0;
+    radiusScale = 1.0;
+    scale = 100.0;
+    bondRadius = 3.0;
+    doubleBondFactor = 2.0;
+    tripleBondFactor = 3.0;
+    nucleusScale = 0.35;
+    singleBondColor = Vector(1.0, 1.0, 1.0);
+    doubleBondColor = Vector(0.5, 0.5, 1.0);
+    tripleBondColor = Vector(1.0, 0.5, 0.5);
+    aromaticBondColor = Vector(0.5, 1.0, 0.5);
+    nucleusColor = Vector(0.0, 0.0, 0.5);
+    xray = false;
+    showNucleus = false;
+    showHydrogen = true;
+    materialSlotCount = 0;
+    elementSettings.Flush();
+    data->SetInt32(OXTESSARY_MATERIAL_COUNT, 0);
+
+    RestoreColorPresets(-1);
+    WriteParameters(data);
+    if (LoadElementTable())
+        return true;
+    MessageDialog(String("Tessary could not find or open the file 'ptable.csv', which contains the data for the "
+                         "chemical elements. Please check that this file is correctly named and present in the "
+                         "'res' folder.\n\nThe plugin will now terminate."));
+    return false;
+}
+
+void MoleculeObject::Free(GeListNode*)
+{
+    elements.Flush();
+    atoms.Flush();
+    bonds.Flush();
+    presets.Flush();
+}
+
+Bool MoleculeObject::Read(GeListNode*, HyperFile* hf, Int32 level)
+{
+    presets.Flush();
+    if (level < 0)
+        return true;
+    ReadColorPresets(presets, hf);
+    return true;
+}
+
+Bool MoleculeObject::Write(const GeListNode*, HyperFile* hf) const
+{
+    WriteColorPresets(presets, hf);
+    return true;
+}
+
+Bool MoleculeObject::CopyTo(NodeData* dest, const GeListNode* snode, GeListNode* dnode, COPYFLAGS flags,
+                            AliasTrans* trn) const
+{
+    auto* copy = static_cast<MoleculeObject*>(dest);
+    if (copy != this && copy != nullptr)
+    {
+        // An array that cannot be made large enough stays empty; the others are still copied.
+        copy->atoms.CopyFrom(atoms);
+        copy->bonds.CopyFrom(bonds);
+        copy->elements.CopyFrom(elements);
+        copy->presets.CopyFrom(presets);
+        copy->elementSettings.CopyFrom(elementSettings);
+        copy->materialSlotCount = materialSlotCount;
+    }
+    return ObjectData::CopyTo(dest, snode, dnode, flags, trn);
+}
+
+Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
+{
+    auto* op = static_cast<BaseList2D*>(node);
+    BaseContainer* bc = op->GetDataInstance();
+    switch (type)
+    {
+        case MSG_DESCRIPTION_COMMAND:
+        {
+            const auto* command = static_cast<const DescriptionCommand*>(data);
+            if (command == nullptr)
+                break;
+            switch (command->_descId[0].id)
+            {
+                case OXTESSARY_LOAD:
+                    LoadMoleculeFile(node, bc);
+                    break;
+                case OXTESSARY_RESTORE_PRESET:
+                    if (QuestionDialog(String("Are you sure you want to restore this preset to its default colors?")))
+                    {
+                        RestoreColorPresets(bc->GetInt32(OXTESSARY_PRESET));
+                        WriteParameters(bc);
+                    }
+                    break;
+                case OXTESSARY_ADD_MATERIAL:
+                    if (materialSlotCount >= MAX_MATERIAL_SLOTS)
+                        break; // the id layout holds no more
+                    ++materialSlotCount;
+                    bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
+                    op->Message(MSG_CHANGE);
+                    break;
+                case OXTESSARY_REMOVE_MATERIAL:
+                {
+                    if (materialSlotCount <= 0)
+                        break;
+                    const Int32 base = MATERIAL_SLOT_STRIDE * (materialSlotCount - 1);
+                    bc->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, false);
+                    for (Int32 id : {OXTESSARY_MATERIAL_SYMBOL + base, OXTESSARY_MATERIAL_LINK + base})
+                    {
+                        CTrack* track = op->FindCTrack(DescID(id));
+                        if (track != nullptr)
+                        {
+                            track->Remove();
+                            CTrack::Free(track);
+                        }
+                    }
+                    bc->SetString(OXTESSARY_MATERIAL_SYMBOL + base, String());
+                    bc->SetLink(OXTESSARY_MATERIAL_LINK + base, nullptr);
+                    --materialSlotCount;
+                    bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
+                    op->Message(MSG_CHANGE);
+                    break;
+                }
+                case OXTESSARY_ABOUT:
+                    MessageDialog(GeLoadString(IDS_TESSARY_ABOUT));
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case MSG_DOCUMENTINFO:
+        {
+            const auto* info = static_cast<const DocumentInfoData*>(data);
+            if (info != nullptr &&
+                (info->type == MSG_DOCUMENTINFO_TYPE_LOAD || info->type == MSG_DOCUMENTINFO_TYPE_MERGE))
+            {
+                LoadMoleculeFile(node, bc);
+                // A stored count outside the id layout would make every later build loop over nothing.
+                materialSlotCount = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
+            }
+            break;
+        }
+        case MSG_DESCRIPTION_POSTSETPARAMETER:
+        {
+            const auto* post = static_cast<const DescriptionPostSetValue*>(data);
+            if (post == nullptr || post->descid == nullptr)
+                break;
+            if (*post->descid == DescID(OXTESSARY_COLOR_SOURCE))
+            {
+                colorSource = bc->GetInt32(OXTESSARY_COLOR_SOURCE);
+                LoadElementTable(); // a table that has gone missing leaves the object without one, silently
+                op->SetDirty(DIRTYFLAGS::DATA);
+                op->Message(MSG_UPDATE);
+            }
+            else if (*post->descid == DescID(OXTESSARY_PRESET))
+            {
+                presetIndex = bc->GetInt32(OXTESSARY_PRESET);
+                ShowColorPreset(*bc, presets, presetIndex);
+                op->SetDirty(DIRTYFLAGS::DATA);
+                op->Message(MSG_UPDATE);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return ObjectData::Message(node, type, data);
+}
+
+Bool MoleculeObject::AddToExecution(BaseObject* op, PriorityList* list)
+{
+    list->Add(op, EXECUTIONPRIORITY_GENERATOR, EXECUTIONFLAGS::NONE);
+    return true;
+}
+
+EXECUTIONRESULT MoleculeObject::Execute(BaseObject* op, BaseDocument*, BaseThread*, Int32, EXECUTIONFLAGS)
+{
+    const BaseContainer* data = op != nullptr ? op->GetDataInstance() : nullptr;
+    if (data == nullptr)
+        return EXECUTIONRESULT::OUTOFMEMORY;
+    ReadParameters(data);
+    return EXECUTIONRESULT::OK;
+}
+
+Bool MoleculeObject::LoadElementTable()
+{
+    return ::LoadElementTable(elements, GeGetPluginResourcePath());
+}
+
+void MoleculeObject::RestoreColorPresets(Int32 index)
+{
+    ::RestoreColorPresets(presets, index);
+}
+
+void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
+{
+    const Filename fileName = data->GetFilename(OXTESSARY_FILE);
+    if (fileName.IsEmpty())
+        return;
+    auto* op = static_cast<BaseList2D*>(node);
+    const String suffix = fileName.GetSuffix();
+    if (suffix == String("sdf") || suffix == String("mol"))
+    {
+        SdfReader reader;
+        if (reader.ReadSdf(op, fileName, elements, atoms, bonds))
+        {
+            op->SetDirty(DIRTYFLAGS::DATA);
+            op->Message(MSG_UPDATE);
+        }
+        else
+        {
+            MessageDialog(String(kLoadError));
+        }
+    }
+    else if (suffix == String("mol2"))
+    {
+        Mol2Reader reader;
+        if (!reader.ReadMol2(fileName))
+            MessageDialog(String(kLoadError));
+    }
+    else
+    {
+        MessageDialog(String("Unrecognised file format, molecule definition file cannot be loaded."));
+    }
+}
+
+void MoleculeObject::WriteParameters(BaseContainer* data)
+{
+    data->SetInt32(OXTESSARY_DISPLAY, display);
+    data->SetInt32(OXTESSARY_ATOM_RADIUS_MODE, atomRadiusMode);
+    data->SetInt32(OXTESSARY_COLOR_SOURCE, colorSource);
+    data->SetInt32(OXTESSARY_PRESET, presetIndex);
+    data->SetInt32(OXTESSARY_ATOM_SEGMENTS, atomSegments);
+    data->SetInt32(OXTESSARY_BOND_SUBDIVISION, bondSubdivision);
+    data->SetInt32(OXTESSARY_BOND_CAPS, bondCaps);
+    data->SetFloat(OXTESSARY_ATOM_RADIUS, atomRadius);
+    data->SetFloat(OXTESSARY_RADIUS_SCALE, radiusScale);
+    data->SetFloat(OXTESSARY_SCALE, scale);
+    data->SetFloat(OXTESSARY_BOND_RADIUS, bondRadius);
+    data->SetFloat(OXTESSARY_DOUBLE_BOND_FACTOR, doubleBondFactor);
+    data->SetFloat(OXTESSARY_TRIPLE_BOND_FACTOR, tripleBondFactor);
+    data->SetFloat(OXTESSARY_NUCLEUS_SCALE, nucleusScale);
+    data->SetBool(OXTESSARY_XRAY, xray);
+    data->SetBool(OXTESSARY_SHOW_NUCLEUS, showNucleus);
+    data->SetBool(OXTESSARY_SHOW_HYDROGEN, showHydrogen);
+    data->SetVector(OXTESSARY_SINGLE_BOND_COLOR, singleBondColor);
+    data->SetVector(OXTESSARY_DOUBLE_BOND_COLOR, doubleBondColor);
+    data->SetVector(OXTESSARY_TRIPLE_BOND_COLOR, tripleBondColor);
+    data->SetVector(OXTESSARY_AROMATIC_BOND_COLOR, aromaticBondColor);
+    data->SetVector(OXTESSARY_NUCLEUS_COLOR, nucleusColor);
+    ShowColorPreset(*data, presets, presetIndex);
+}
+
+void MoleculeObject::ReadParameters(const BaseContainer* data)
+{
+    display = data->GetInt32(OXTESSARY_DISPLAY);
+    atomRadiusMode = data->GetInt32(OXTESSARY_ATOM_RADIUS_MODE);
+    colorSource = data->GetInt32(OXTESSARY_COLOR_SOURCE);
+    presetIndex = data->GetInt32(OXTESSARY_PRESET);
+    atomSegments = data->GetInt32(OXTESSARY_ATOM_SEGMENTS);
+    bondSubdivision = data->GetInt32(OXTESSARY_BOND_SUBDIVISION);
+    bondCaps = data->GetInt32(OXTESSARY_BOND_CAPS);
+    atomRadius = data->GetFloat(OXTESSARY_ATOM_RADIUS);
+    radiusScale = data->GetFloat(OXTESSARY_RADIUS_SCALE);
+    scale = data->GetFloat(OXTESSARY_SCALE);
+    bondRadius = data->GetFloat(OXTESSARY_BOND_RADIUS);
+    doubleBondFactor = data->GetFloat(OXTESSARY_DOUBLE_BOND_FACTOR);
+    tripleBondFactor = data->GetFloat(OXTESSARY_TRIPLE_BOND_FACTOR);
+    nucleusScale = data->GetFloat(OXTESSARY_NUCLEUS_SCALE);
+    xray = data->GetBool(OXTESSARY_XRAY);
+    showNucleus = data->GetBool(OXTESSARY_SHOW_NUCLEUS);
+    showHydrogen = data->GetBool(OXTESSARY_SHOW_HYDROGEN);
+    singleBondColor = data->GetVector(OXTESSARY_SINGLE_BOND_COLOR);
+    doubleBondColor = data->GetVector(OXTESSARY_DOUBLE_BOND_COLOR);
+    tripleBondColor = data->GetVector(OXTESSARY_TRIPLE_BOND_COLOR);
+    aromaticBondColor = data->GetVector(OXTESSARY_AROMATIC_BOND_COLOR);
+    nucleusColor = data->GetVector(OXTESSARY_NUCLEUS_COLOR);
+    // The current preset always holds what the five colour parameters show.
+    TakeColorPresetEdits(*data, presets, presetIndex);
+}

@@ -1,0 +1,86 @@
+// Tests through the module file: the stand-in host loads it and starts it through its entry.
+#pragma once
+
+#include "host.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace testutil
+{
+constexpr cinema::Int32 kMoleculeId = 1060013;
+
+// A copy of the built module with its res folder in a temporary folder, for tests that change resources.
+struct ModuleCopy
+{
+    TempDir dir;
+    std::string modulePath;
+    std::filesystem::path res;
+
+    ModuleCopy()
+    {
+        const std::filesystem::path built(TESSARY_MODULE_PATH);
+        modulePath = (dir.Path() / built.filename()).string();
+        std::filesystem::copy_file(built, modulePath);
+        res = dir.Path() / "res";
+        std::filesystem::copy(built.parent_path() / "res", res, std::filesystem::copy_options::recursive);
+    }
+};
+
+// The module loaded and started, one document, and helpers to make molecule objects in it.
+class ModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host::HostLog::Clear();
+        host::NodeMessages::Clear();
+        host::Faults::Clear();
+        ASSERT_TRUE(module.Load(ModulePath())) << module.Error();
+        ASSERT_EQ(module.Start(), 1);
+        host::HostLog::Clear(); // the start-up console line
+        doc = cinema::BaseDocument::Alloc();
+    }
+
+    void TearDown() override
+    {
+        host::Faults::Clear();
+        cinema::BaseDocument::Free(doc);
+        module.Unload();
+    }
+
+    virtual std::string ModulePath() { return TESSARY_MODULE_PATH; }
+
+    // A new molecule object at the top of the document.
+    cinema::BaseObject* NewMolecule()
+    {
+        cinema::BaseObject* op = cinema::BaseObject::Alloc(kMoleculeId);
+        if (op != nullptr)
+            doc->InsertObject(op, nullptr);
+        return op;
+    }
+
+    // A molecule object that has loaded the file.
+    cinema::BaseObject* LoadMolecule(const std::string& path)
+    {
+        cinema::BaseObject* op = NewMolecule();
+        if (op == nullptr)
+            return nullptr;
+        host::SetUserParameter(op, 20000, cinema::GeData(cinema::Filename(cinema::String(path.c_str()))));
+        host::PressButton(op, 20001);
+        return op;
+    }
+
+    // Runs the document's execution pass and cache builds; answers the object's cache.
+    cinema::BaseObject* Build(cinema::BaseObject* op)
+    {
+        doc->ExecutePasses(nullptr, true, true, true, cinema::BUILDFLAGS::NONE);
+        return op->GetCache();
+    }
+
+    host::Module module;
+    cinema::BaseDocument* doc = nullptr;
+};
+} // namespace testutil
