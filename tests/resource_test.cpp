@@ -455,9 +455,11 @@ TEST(ResourceReader, RefusesGroupsNestedWithoutLimit)
     TempRes dir;
     ASSERT_TRUE(dir.Ok());
     WriteValidResource(dir);
+    // Well formed, but deeper than any layout needs: refused rather than followed.
     std::string res = "CONTAINER Ot\n{\n";
     for (int i = 0; i < 1000; ++i)
         res += "GROUP {\n";
+    res += std::string(1000, '}') + "\n}\n";
     dir.Write(kResPath, res);
     std::vector<Description::Entry> entries;
     std::string error;
