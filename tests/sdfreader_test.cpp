@@ -1,1 +1,293 @@
+// The molfile reader, through files on disk, resolved against the shipped element table.
 #include <gtest/gtest.h>
+
+#include "host.h"
+#include "sdfreader.h"
+#include "testutil.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Atom
+{
+    std::string symbol;
+    Float x, y, z;
+};
+using Bond = std::array<Int32, 3>;
+
+const std::vector<Atom> kBenzene = {
+    {"C", 0.0, 1.4, -0.7},     {"C", 1.2124, 0.7, -0.7},   {"C", 1.2124, -0.7, -0.7},
+    {"C", 0.0, -1.4, -0.7},    {"C", -1.2124, -0.7, -0.7}, {"C", -1.2124, 0.7, -0.7},
+};
+const std::vector<Bond> kBenzeneBonds = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}};
+
+std::string AtomLine(Float x, Float y, Float z, const char* symbol)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", x, y, z, symbol);
+    return line;
+}
+
+std::string BondLine(Int32 a, Int32 b, Int32 order)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%3d%3d%3d  0  0  0  0", a, b, order);
+    return line;
+}
+
+std::string CountsLine(Int32 atoms, Int32 bonds)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000", atoms, bonds);
+    return line;
+}
+
+std::string Header(const std::string& name)
+{
+    return name + "\n  Tessary         3D\n\n";
+}
+
+class SdfRead : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadElementTable(_table, Filename(testutil::SourcePath("res").c_str())));
+    }
+
+    void SetUp() override
+    {
+        host::HostLog::Clear();
+        host::Faults::Clear();
+        _node = BaseObject::Alloc(Onull);
+        ASSERT_NE(_node, nullptr);
+        _node->SetName(String("Before"));
+    }
+
+    void TearDown() override
+    {
+        host::Faults::Clear();
+        BaseObject::Free(_node);
+    }
+
+    Bool Read(const std::string& path)
+    {
+        return SdfReader().ReadSdf(_node, Filename(path.c_str()), _table, _atoms, _bonds);
+    }
+
+    std::string NodeName() const { return std::string(_node->GetName().View()); }
+
+    void ExpectMolecule(const std::vector<Atom>& atoms, const std::vector<Bond>& bonds) const
+    {
+        ASSERT_EQ(_atoms.GetCount(), Int(atoms.size()));
+        for (Int i = 0; i < _atoms.GetCount(); ++i)
+        {
+            SCOPED_TRACE("atom " + std::to_string(i + 1));
+            const AtomRecord& a = _atoms[i];
+            ASSERT_GE(a.elementIndex, 0);
+            ASSERT_LT(a.elementIndex, _table.GetCount());
+            EXPECT_EQ(_table[a.elementIndex].symbol.View(), atoms[size_t(i)].symbol);
+            EXPECT_DOUBLE_EQ(a.x, atoms[size_t(i)].x);
+            EXPECT_DOUBLE_EQ(a.y, atoms[size_t(i)].y);
+            EXPECT_DOUBLE_EQ(a.z, atoms[size_t(i)].z);
+        }
+        ExpectBonds(bonds);
+    }
+
+    void ExpectBonds(const std::vector<Bond>& bonds) const
+    {
+        std::vector<Bond> read;
+        for (const BondRecord& b : _bonds)
+            read.push_back({b.firstAtom, b.secondAtom, b.order});
+        EXPECT_EQ(read, bonds);
+    }
+
+    void FillArrays()
+    {
+        ASSERT_TRUE(_atoms.Append(AtomRecord{0, 1.0, 2.0, 3.0}));
+        ASSERT_TRUE(_bonds.Append(BondRecord{1, 1, 1}));
+    }
+
+    static ElementTable _table;
+    BaseObject* _node = nullptr;
+    AtomArray _atoms;
+    BondArray _bonds;
+    testutil::TempDir _dir;
+};
+ElementTable SdfRead::_table;
+
+TEST_F(SdfRead, Fixtures)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        std::vector<Atom> atoms;
+        std::vector<Bond> bonds;
+    };
+    const Case cases[] = {
+        {"benzene.mol", "Benzene", kBenzene, kBenzeneBonds},
+        {"benzene-crlf.mol", "Benzene", kBenzene, kBenzeneBonds},
+        {"two-records.sdf", "Benzene", kBenzene, kBenzeneBonds}, // the second record is not read
+        {"empty-name.mol", "Before", {{"H", 0.0, 0.0, 0.0}, {"Cl", 1.2746, 0.0, 0.0}}, {{1, 2, 1}}},
+        // Atom 2 is "Xx": it and its bonds are left out, the rest renumbered; bonds naming atom 0 or 5 of 4
+        // are left out too.
+        {"bad/unknown-element.mol",
+         "Unknown element",
+         {{"C", 0.0, 1.4, -0.7}, {"Cl", -1.75, 0.25, 1.0}, {"O", 0.0, 0.0, 12.3456}},
+         {{1, 2, 2}, {2, 3, 3}}},
+        {"bad/short-counts.mol", "Short counts", {}, {}},
+    };
+    // The arrays keep the previous case's molecule: every read must replace it.
+    FillArrays();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        _node->SetName(String("Before"));
+        EXPECT_TRUE(Read(testutil::SourcePath(std::string("tests/data/sdf/") + c.file)));
+        EXPECT_EQ(NodeName(), c.name);
+        ExpectMolecule(c.atoms, c.bonds);
+    }
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+}
+
+TEST_F(SdfRead, CountsLineFixesTheBlocks)
+{
+    const char* symbols[] = {"C", "N", "O", "H", "Cl"};
+    struct Case
+    {
+        Int32 atoms, bonds;
+    };
+    // 70105 and 999999: the two counts meet without a blank between them.
+    for (const Case c : {Case{5, 4}, Case{70, 105}, Case{999, 999}})
+    {
+        SCOPED_TRACE(CountsLine(c.atoms, c.bonds));
+        std::vector<Atom> atoms;
+        std::vector<Bond> bonds;
+        std::string text = Header("Generated") + CountsLine(c.atoms, c.bonds) + "\n";
+        for (Int32 i = 1; i <= c.atoms; ++i)
+        {
+            atoms.push_back({symbols[i % 5], i * 0.25, -Float(i), i / 16.0});
+            text += AtomLine(atoms.back().x, atoms.back().y, atoms.back().z, symbols[i % 5]) + "\n";
+        }
+        for (Int32 k = 0; k < c.bonds; ++k)
+        {
+            bonds.push_back({k % c.atoms + 1, (k + 1 + k / c.atoms) % c.atoms + 1, k % 4 + 1});
+            text += BondLine(bonds.back()[0], bonds.back()[1], bonds.back()[2]) + "\n";
+        }
+        // Lines past the blocks are no part of the molecule, even when they look like atoms or bonds.
+        text += AtomLine(9.0, 9.0, 9.0, "C") + "\n" + BondLine(1, 2, 1) + "\nM  END\n";
+
+        EXPECT_TRUE(Read(_dir.Write("generated.mol", text)));
+        ExpectMolecule(atoms, bonds);
+    }
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+}
+
+TEST_F(SdfRead, FileThatCannotBeReadLeavesNoMolecule)
+{
+    // Deep folders make an existing file's path longer than the reader's path buffer holds.
+    std::string deep;
+    for (char c : {'a', 'b', 'c', 'd', 'e'})
+        deep += std::string(200, c) + "/";
+    const std::string longPath =
+        _dir.Write(deep + "benzene.mol", testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol")));
+    ASSERT_GT(longPath.size(), 999u);
+    ASSERT_TRUE(GeFExist(Filename(longPath.c_str())));
+
+    const std::pair<std::string, const char*> cases[] = {
+        {(_dir.Path() / "missing.mol").string(), "The .sdf file specified does not exist."},
+        {_dir.Path().string(), "The .sdf file specified does not exist."}, // a folder
+        {longPath, "Failed to open the .sdf file."},
+    };
+    for (const auto& [path, message] : cases)
+    {
+        SCOPED_TRACE(path.substr(0, 80));
+        host::HostLog::Clear();
+        FillArrays();
+        EXPECT_FALSE(Read(path));
+        EXPECT_TRUE(_atoms.IsEmpty());
+        EXPECT_TRUE(_bonds.IsEmpty());
+        EXPECT_EQ(host::HostLog::Messages(), std::vector<std::string>{message});
+        EXPECT_EQ(NodeName(), "Before");
+    }
+}
+
+TEST_F(SdfRead, OverLongLineEndsTheMolecule)
+{
+    const std::string text = Header("Long") + CountsLine(4, 1) + "\n" + AtomLine(1.0, 2.0, 3.0, "C") + "\n" +
+                             AtomLine(4.0, 5.0, 6.0, "O") + "\n" + std::string(10000, 'x') + "\n" +
+                             AtomLine(7.0, 8.0, 9.0, "N") + "\n" + BondLine(1, 2, 1) + "\nM  END\n";
+    EXPECT_TRUE(Read(_dir.Write("long.mol", text)));
+    EXPECT_EQ(NodeName(), "Long");
+    ExpectMolecule({{"C", 1.0, 2.0, 3.0}, {"O", 4.0, 5.0, 6.0}}, {});
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+}
+
+TEST_F(SdfRead, RefusedGrowthDropsOneAtomAndItsBonds)
+{
+    // The atom array grows at atoms 1 (to 4) and 5 (to 8): letting one growth pass refuses atom 5's.
+    host::Faults::FailAfter(host::AllocKind::Memory, 1, 1);
+    EXPECT_TRUE(Read(testutil::SourcePath("tests/data/sdf/benzene.mol")));
+    EXPECT_EQ(host::Faults::Refused(), 1);
+    ExpectMolecule({kBenzene[0], kBenzene[1], kBenzene[2], kBenzene[3], kBenzene[5]},
+                   {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {5, 1, 1}});
+}
+
+TEST_F(SdfRead, Mol2IsNotRead)
+{
+    const std::string path = _dir.Write("x.mol2", "@<TRIPOS>MOLECULE\nX\n 1 0 0 0 0\nSMALL\n\n"
+                                                  "@<TRIPOS>ATOM\n 1 C 0.0 0.0 0.0 C.3 1 X 0.0\n");
+    EXPECT_FALSE(Mol2Reader().ReadMol2(Filename(path.c_str())));
+}
+
+// What RDKit read from each file of tests/data/rdkit, in X.expected beside X.mol.
+TEST_F(SdfRead, AgreesWithRdkit)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(testutil::SourcePath("tests/data/rdkit")))
+        if (entry.path().extension() == ".mol")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    for (const std::filesystem::path& mol : files)
+    {
+        SCOPED_TRACE(mol.filename().string());
+        std::filesystem::path expectedPath = mol;
+        expectedPath.replace_extension(".expected");
+        std::istringstream expected(testutil::ReadFile(expectedPath.string()));
+        std::string word;
+        size_t atomCount = 0, bondCount = 0;
+        ASSERT_TRUE(expected >> word >> atomCount && word == "atoms");
+        std::vector<Atom> atoms(atomCount);
+        for (Atom& a : atoms)
+            ASSERT_TRUE(expected >> a.symbol >> a.x >> a.y >> a.z);
+        ASSERT_TRUE(expected >> word >> bondCount && word == "bonds");
+        std::vector<Bond> bonds(bondCount);
+        for (Bond& b : bonds)
+            ASSERT_TRUE(expected >> b[0] >> b[1] >> b[2]);
+
+        EXPECT_TRUE(Read(mol.string()));
+        ASSERT_EQ(_atoms.GetCount(), Int(atomCount));
+        for (size_t i = 0; i < atomCount; ++i)
+        {
+            const AtomRecord& a = _atoms[Int(i)];
+            ASSERT_GE(a.elementIndex, 0);
+            EXPECT_EQ(_table[a.elementIndex].symbol.View(), atoms[i].symbol) << "atom " << i + 1;
+            EXPECT_NEAR(a.x, atoms[i].x, 1e-9) << "atom " << i + 1;
+            EXPECT_NEAR(a.y, atoms[i].y, 1e-9) << "atom " << i + 1;
+            EXPECT_NEAR(a.z, atoms[i].z, 1e-9) << "atom " << i + 1;
+        }
+        ExpectBonds(bonds);
+    }
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+}
+} // namespace

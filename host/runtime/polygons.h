@@ -1,0 +1,46 @@
+// Polygons of a generated hierarchy, as the host builds them for its own primitives and generators.
+#pragma once
+
+#include "host.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace host
+{
+struct Mesh
+{
+    std::vector<Vector> points;
+    std::vector<Vector> normals; // one per point
+    std::vector<std::array<Int32, 3>> triangles;
+};
+
+// One generated object, in hierarchy order (a parent before its children).
+struct MeshNode
+{
+    std::string name;
+    Int32 type = 0;
+    Int32 parent = -1; // index into the node list; -1 for the root
+    // Local transform, column-major 4x4 (translation in 12..14), relative to the parent.
+    std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Int32 mesh = -1; // index into the mesh list; -1 when the object has no polygons of its own
+    // How it looks: the linked material's colour when it has a texture tag with a material, else its display
+    // colour (grey when none was set).
+    Vector color{0.8, 0.8, 0.8};
+    bool xray = false;
+    std::string material; // name of the linked material, empty when none
+};
+
+struct MeshScene
+{
+    std::vector<Mesh> meshes; // identical geometry is one mesh, shared by every node that uses it
+    std::vector<MeshNode> nodes;
+    Int64 TriangleCount() const;
+};
+
+// Spheres from PRIM_SPHERE_RAD (the host's default radius 100 when unset) and PRIM_SPHERE_SUB (default 24);
+// sweeps from their profile spline (first child) moved along their path spline (second child), with the caps
+// of parameters 2999 and 3000. Materials are resolved in doc.
+MeshScene BuildPolygons(const BaseObject* root, const BaseDocument* doc);
+} // namespace host
