@@ -117,6 +117,8 @@ TEST_F(ElementFile, ContentsAsRead)
         {"no line feed at the end", kHeader + lf.substr(0, lf.size() - 1), hHeLi},
         {"blank line repeats the row above", kHeader + "H,FFFFFF,25,31,120\n\nHe,D9FFFF,28,28,140\n",
          {{"H", 120}, {"H", 120}, {"He", 140}}},
+        {"CR LF blank line repeats the row above", kHeader + "H,FFFFFF,25,31,120\r\n\r\nHe,D9FFFF,28,28,140\r\n",
+         {{"H", 120}, {"H", 120}, {"He", 140}}},
         {"line of 9998 characters", kHeader + "A,FF0000,1,2,3\n" + fits + "\nC,0000FF,1,2,7\n",
          {{"A", 3}, {"B", 5}, {"C", 7}}},
         {"line of 9999 characters ends the table", kHeader + "A,FF0000,1,2,3\n" + tooLong + "\nC,0000FF,1,2,7\n",
