@@ -52,14 +52,6 @@ void GeListNode::FreeChildren()
     }
 }
 
-GeListNode* GeListNode::GetDownLast() const
-{
-    GeListNode* n = _down;
-    while (n != nullptr && n->_next != nullptr)
-        n = n->_next;
-    return n;
-}
-
 void HostNodeAccess::UnlinkTopLevel(GeListNode* node)
 {
     BaseDocument* doc = node->_document;
@@ -78,6 +70,8 @@ void GeListNode::Remove()
         HostNodeAccess::UnlinkTopLevel(this);
     if (_up != nullptr && _up->_down == this)
         _up->_down = _next;
+    if (_up != nullptr && _up->_downLast == this)
+        _up->_downLast = _pred;
     if (_pred != nullptr)
         _pred->_next = _next;
     if (_next != nullptr)
@@ -94,6 +88,8 @@ void GeListNode::InsertUnder(GeListNode* parent)
     _next = parent->_down;
     if (_next != nullptr)
         _next->_pred = this;
+    else
+        parent->_downLast = this;
     parent->_down = this;
 }
 
@@ -145,6 +141,8 @@ void GeListNode::InsertAfter(GeListNode* node)
     _next = node->_next;
     if (_next != nullptr)
         _next->_pred = this;
+    else if (_up != nullptr)
+        _up->_downLast = this;
     node->_next = this;
 }
 

@@ -129,7 +129,7 @@ public:
     Int32 GetType() const { return _type; }
     GeListNode* GetUp() const { return _up; }
     GeListNode* GetDown() const { return _down; }
-    GeListNode* GetDownLast() const;
+    GeListNode* GetDownLast() const { return _downLast; }
     GeListNode* GetNext() const { return _next; }
     GeListNode* GetPred() const { return _pred; }
 
@@ -160,6 +160,7 @@ private:
     Int32 _type;
     GeListNode* _up = nullptr;
     GeListNode* _down = nullptr;
+    GeListNode* _downLast = nullptr; // so appending a child costs the same at any count
     GeListNode* _next = nullptr;
     GeListNode* _pred = nullptr;
     NodeData* _nodeData = nullptr;
