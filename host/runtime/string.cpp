@@ -133,7 +133,8 @@ Int String::GetCString(Char* buf, Int maxLen, STRINGENCODING) const
         buf[0] = '\0';
         return NOTOK;
     }
-    std::memcpy(buf, v.data(), v.size());
+    if (!v.empty()) // an empty String has no buffer: its data pointer is null, which memcpy must not get
+        std::memcpy(buf, v.data(), v.size());
     buf[v.size()] = '\0';
     return Int(v.size());
 }
