@@ -98,7 +98,11 @@ Bool MoleculeObject::CopyTo(NodeData* dest, const GeListNode* snode, GeListNode*
     {
         // An array that cannot be made large enough stays empty; the others are still copied.
         copy->atoms.CopyFrom(atoms);
-        copy->bonds.CopyFrom(bonds);
+        // Bonds name atoms by position: without their atoms they would name atoms the copy does not hold.
+        if (copy->atoms.GetCount() == atoms.GetCount())
+            copy->bonds.CopyFrom(bonds);
+        else
+            copy->bonds.Flush();
         copy->elements.CopyFrom(elements);
         copy->presets.CopyFrom(presets);
         copy->elementSettings.CopyFrom(elementSettings);

@@ -481,7 +481,7 @@ int Run(const Options& o)
         const host::MeshScene scene = host::BuildPolygons(cache, doc);
         if (!glb.empty())
         {
-            if (ExportGlb(scene, glb, &error))
+            if (host::ExportGlb(scene, glb, &error))
                 info << "wrote " << glb << "\n";
             else
             {
@@ -491,7 +491,7 @@ int Run(const Options& o)
         }
         if (!png.empty())
         {
-            if (RenderPreview(scene, o.width, o.height, png, &error))
+            if (host::RenderPreview(scene, o.width, o.height, png, &error))
                 info << "wrote " << png << "\n";
             else
             {

@@ -17,14 +17,14 @@ using Matrix = std::array<double, 16>; // column-major, translation in 12..14
 constexpr int kMaxSide = 8192;
 constexpr int kMaxSupersample = 4;
 constexpr long long kMaxSamples = 64LL * 1024 * 1024; // supersampling is lowered before this is passed
-constexpr double kMargin = 0.05;                     // of each side of the picture, kept free
+constexpr double kMargin = 0.05;                      // of each side of the picture, kept free
 constexpr double kAmbient = 0.3;
 constexpr double kDiffuse = 0.75;
 constexpr float kXrayOpacity = 0.5f;
 constexpr float kNoDepth = -std::numeric_limits<float>::infinity();
 // Mid greys, lighter at the top: dark carbons and white hydrogens both stand out from them.
-const Vector kBackgroundTop{0.62, 0.64, 0.67};
-const Vector kBackgroundBottom{0.40, 0.42, 0.45};
+const Vector kBackgroundTop{0.64, 0.64, 0.64};
+const Vector kBackgroundBottom{0.42, 0.42, 0.42};
 
 double Dot(const Vector& a, const Vector& b)
 {
@@ -36,13 +36,16 @@ Vector Cross(const Vector& a, const Vector& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The unit vector along v, or zero when v has no usable direction.
+// The unit vector along v, or zero when v has no usable direction. Divided by its largest component first,
+// so that very large or very small vectors do not overflow or vanish when squared.
 Vector Normalized(const Vector& v)
 {
-    const double length = v.GetLength();
-    if (!std::isfinite(length) || length < 1e-12)
-        return {};
-    return v * (1.0 / length);
+    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!std::isfinite(largest) || !(largest > 1e-300)) return {};
+    const Vector w = v * (1.0 / largest);
+    const double length = w.GetLength();
+    if (!(length > 1e-12)) return {};
+    return w * (1.0 / length);
 }
 
 bool IsFinite(const Vector& v)
@@ -106,8 +109,7 @@ std::vector<Matrix> WorldMatrices(const MeshScene& scene)
 
 const Mesh* MeshOf(const MeshScene& scene, const MeshNode& node)
 {
-    if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= scene.meshes.size())
-        return nullptr;
+    if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= scene.meshes.size()) return nullptr;
     const Mesh& mesh = scene.meshes[node.mesh];
     return mesh.triangles.empty() ? nullptr : &mesh;
 }
@@ -125,17 +127,20 @@ struct ScreenVertex
     Vector normal; // world space, unit length or zero when the mesh gave none
 };
 
-// Where the world goes on screen: uniform scale, centred on the bounding box of everything drawn.
+// Where the world goes on screen: uniform scale, centred on the bounding box of everything drawn. Halves of
+// coordinates are subtracted, so that a scene spanning nearly the whole range of doubles still fits.
 struct View
 {
     Vector centre;
-    double scale = 1.0;
+    double doubleScale = 2.0; // twice the scale, as it multiplies halves
     double halfWidth = 0.0, halfHeight = 0.0;
 
     ScreenVertex Project(const Vector& p) const
     {
-        return {halfWidth + (p.x - centre.x) * scale, halfHeight - (p.y - centre.y) * scale,
-                (p.z - centre.z) * scale, {}};
+        return {halfWidth + (p.x * 0.5 - centre.x * 0.5) * doubleScale,
+                halfHeight - (p.y * 0.5 - centre.y * 0.5) * doubleScale,
+                (p.z * 0.5 - centre.z * 0.5) * doubleScale,
+                {}};
     }
 };
 
@@ -146,13 +151,11 @@ View FitView(const MeshScene& scene, const std::vector<Matrix>& world, int width
     for (std::size_t i = 0; i < scene.nodes.size(); ++i)
     {
         const Mesh* mesh = MeshOf(scene, scene.nodes[i]);
-        if (!mesh)
-            continue;
+        if (!mesh) continue;
         for (const Vector& point : mesh->points)
         {
             const Vector p = TransformPoint(world[i], point);
-            if (!IsFinite(p))
-                continue;
+            if (!IsFinite(p)) continue;
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
@@ -160,16 +163,15 @@ View FitView(const MeshScene& scene, const std::vector<Matrix>& world, int width
     View view;
     view.halfWidth = width * 0.5;
     view.halfHeight = height * 0.5;
-    if (lo.x > hi.x)
-        return view; // nothing to draw
-    // Halves first, so that the sum of two huge coordinates cannot overflow.
+    if (lo.x > hi.x) return view; // nothing to draw
     view.centre = {lo.x * 0.5 + hi.x * 0.5, lo.y * 0.5 + hi.y * 0.5, lo.z * 0.5 + hi.z * 0.5};
     const double usable = 1.0 - 2.0 * kMargin;
-    const double sx = hi.x > lo.x ? width * usable / (hi.x - lo.x) : inf;
-    const double sy = hi.y > lo.y ? height * usable / (hi.y - lo.y) : inf;
-    view.scale = std::min(sx, sy);
-    if (!std::isfinite(view.scale)) // a single point, or a line along z: any scale shows it
-        view.scale = 1.0;
+    const double halfX = hi.x * 0.5 - lo.x * 0.5, halfY = hi.y * 0.5 - lo.y * 0.5;
+    const double sx = halfX > 0.0 ? view.halfWidth * usable / halfX : inf;
+    const double sy = halfY > 0.0 ? view.halfHeight * usable / halfY : inf;
+    const double scale = std::min(sx, sy);
+    // A single point, or a line along z, shows at any scale.
+    view.doubleScale = std::isfinite(2.0 * scale) ? 2.0 * scale : 2.0;
     return view;
 }
 
@@ -198,16 +200,15 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
 
     // The flat normal stands in wherever the mesh's normals give no direction; the winding is unknown, so it
     // is turned towards the viewer. Screen y points down, hence the flipped y.
-    Vector face = Normalized(Cross({v1.x - v0.x, v0.y - v1.y, v1.z - v0.z}, {v2.x - v0.x, v0.y - v2.y, v2.z - v0.z}));
-    if (face.z < 0.0)
-        face = -face;
+    Vector face =
+        Normalized(Cross({v1.x - v0.x, v0.y - v1.y, v1.z - v0.z}, {v2.x - v0.x, v0.y - v2.y, v2.z - v0.z}));
+    if (face.z < 0.0) face = -face;
 
     const double minX = std::max(0.0, std::floor(std::min({v0.x, v1.x, v2.x})));
     const double maxX = std::min(width - 1.0, std::ceil(std::max({v0.x, v1.x, v2.x})));
     const double minY = std::max(0.0, std::floor(std::min({v0.y, v1.y, v2.y})));
     const double maxY = std::min(height - 1.0, std::ceil(std::max({v0.y, v1.y, v2.y})));
-    if (minX > maxX || minY > maxY)
-        return;
+    if (minX > maxX || minY > maxY) return;
 
     const double inverseArea = 1.0 / area;
     for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
@@ -220,15 +221,14 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
             const double w0 = Edge(v1, v2, px, py) * inverseArea;
             const double w1 = Edge(v2, v0, px, py) * inverseArea;
             const double w2 = 1.0 - w0 - w1;
-            if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0)
-                continue;
+            if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
             const std::size_t index = static_cast<std::size_t>(y) * width + x;
-            const float z = static_cast<float>(w0 * v0.z + w1 * v1.z + w2 * v2.z);
-            if (!(z > layer.depth[index]))
-                continue;
+            constexpr double kFloatMax = std::numeric_limits<float>::max();
+            const float z =
+                static_cast<float>(std::clamp(w0 * v0.z + w1 * v1.z + w2 * v2.z, -kFloatMax, kFloatMax));
+            if (!(z > layer.depth[index])) continue;
             Vector normal = Normalized(v0.normal * w0 + v1.normal * w1 + v2.normal * w2);
-            if (normal == Vector{})
-                normal = face;
+            if (normal == Vector{}) normal = face;
             const double shade = kAmbient + kDiffuse * std::max(0.0, Dot(normal, kLight));
             layer.depth[index] = z;
             layer.rgb[index * 3 + 0] = static_cast<float>(std::min(1.0, color.x * shade));
@@ -247,9 +247,9 @@ Vector Background(double t) // t: 0 at the top, 1 at the bottom
 bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, PreviewImage* image,
                         std::string* error)
 {
-    auto fail = [error](const std::string& why) {
-        if (error)
-            *error = why;
+    auto fail = [error](const std::string& why)
+    {
+        if (error) *error = why;
         return false;
     };
     if (options.width < 1 || options.width > kMaxSide || options.height < 1 || options.height > kMaxSide)
@@ -276,24 +276,21 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
     {
         const MeshNode& node = scene.nodes[i];
         const Mesh* mesh = MeshOf(scene, node);
-        if (!mesh)
-            continue;
+        if (!mesh) continue;
         const NormalMatrix normalMatrix(world[i]);
         const bool hasNormals = mesh->normals.size() == mesh->points.size();
         vertices.resize(mesh->points.size());
         for (std::size_t p = 0; p < mesh->points.size(); ++p)
         {
             vertices[p] = view.Project(TransformPoint(world[i], mesh->points[p]));
-            if (hasNormals)
-                vertices[p].normal = normalMatrix.Apply(mesh->normals[p]);
+            if (hasNormals) vertices[p].normal = normalMatrix.Apply(mesh->normals[p]);
         }
         const Vector color = SafeColor(node.color);
         Layer& layer = node.xray ? xray : opaque;
         const auto count = static_cast<Int64>(vertices.size());
         for (const auto& t : mesh->triangles)
         {
-            if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= count || t[1] >= count || t[2] >= count)
-                continue;
+            if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= count || t[1] >= count || t[2] >= count) continue;
             DrawTriangle(layer, width, height, vertices[t[0]], vertices[t[1]], vertices[t[2]], color);
         }
     }
@@ -320,8 +317,7 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
                     for (int c = 0; c < 3; ++c)
                     {
                         float v = hasOpaque ? opaque.rgb[s * 3 + c] : backRgb[c];
-                        if (showsXray)
-                            v = v * (1.0f - kXrayOpacity) + xray.rgb[s * 3 + c] * kXrayOpacity;
+                        if (showsXray) v = v * (1.0f - kXrayOpacity) + xray.rgb[s * 3 + c] * kXrayOpacity;
                         sum[c] += v;
                     }
                 }
@@ -340,8 +336,7 @@ bool RenderPreview(const MeshScene& scene, const PreviewOptions& options, const 
                    std::string* error)
 {
     PreviewImage image;
-    if (!RenderPreviewImage(scene, options, &image, error))
-        return false;
+    if (!RenderPreviewImage(scene, options, &image, error)) return false;
 
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -350,15 +345,15 @@ bool RenderPreview(const MeshScene& scene, const PreviewOptions& options, const 
     png.format = PNG_FORMAT_RGB;
     if (!png_image_write_to_file(&png, pngPath.c_str(), 0, image.rgb.data(), 0, nullptr))
     {
-        if (error)
-            *error = "cannot write " + pngPath + ": " + png.message;
+        if (error) *error = "cannot write " + pngPath + ": " + png.message;
         png_image_free(&png);
         return false;
     }
     return true;
 }
 
-bool RenderPreview(const MeshScene& scene, int width, int height, const std::string& pngPath, std::string* error)
+bool RenderPreview(const MeshScene& scene, int width, int height, const std::string& pngPath,
+                   std::string* error)
 {
     PreviewOptions options;
     options.width = width;

@@ -32,5 +32,6 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
 
 bool RenderPreview(const MeshScene& scene, const PreviewOptions& options, const std::string& pngPath,
                    std::string* error);
-bool RenderPreview(const MeshScene& scene, int width, int height, const std::string& pngPath, std::string* error);
+bool RenderPreview(const MeshScene& scene, int width, int height, const std::string& pngPath,
+                   std::string* error);
 } // namespace host

@@ -11,6 +11,13 @@ struct RegistryState
 {
     std::map<Int32, ObjectPlugin> objects;
     std::map<Int32, std::vector<Description::Entry>> descriptions;
+
+    // A process may end with modules still loaded; the icon copies are the registry's own.
+    ~RegistryState()
+    {
+        for (auto& [id, plugin] : objects)
+            BaseBitmap::Free(plugin.icon);
+    }
 };
 RegistryState& State()
 {

@@ -12,8 +12,8 @@ namespace host
 struct Mesh
 {
     std::vector<Vector> points;
-    std::vector<Vector> normals; // one per point
-    std::vector<std::array<Int32, 3>> triangles;
+    std::vector<Vector> normals; // one per point, unit length
+    std::vector<std::array<Int32, 3>> triangles; // counter-clockwise seen from outside
 };
 
 // One generated object, in hierarchy order (a parent before its children).
@@ -23,10 +23,14 @@ struct MeshNode
     Int32 type = 0;
     Int32 parent = -1; // index into the node list; -1 for the root
     // Local transform, column-major 4x4 (translation in 12..14), relative to the parent.
+    // Objects sit at GetRelPos(). A sweep's tube is built along +Z from the origin, so the sweep's matrix
+    // also carries the rotation and offset that lay the tube on its path; its profile and path children get
+    // the inverse of that placement first, so they end up at their own GetRelPos() in the sweep's space.
     std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     Int32 mesh = -1; // index into the mesh list; -1 when the object has no polygons of its own
     // How it looks: the linked material's colour when it has a texture tag with a material, else its display
-    // colour (grey when none was set).
+    // colour (grey when none was set, or when the display colour is switched off). X-ray comes from the
+    // display colour settings, also when a material gives the colour.
     Vector color{0.8, 0.8, 0.8};
     bool xray = false;
     std::string material; // name of the linked material, empty when none
@@ -36,11 +40,14 @@ struct MeshScene
 {
     std::vector<Mesh> meshes; // identical geometry is one mesh, shared by every node that uses it
     std::vector<MeshNode> nodes;
+    // Triangles drawn: a mesh counts once for every node that uses it.
     Int64 TriangleCount() const;
 };
 
 // Spheres from PRIM_SPHERE_RAD (the host's default radius 100 when unset) and PRIM_SPHERE_SUB (default 24);
 // sweeps from their profile spline (first child) moved along their path spline (second child), with the caps
 // of parameters 2999 and 3000. Materials are resolved in doc.
+// Geometry without area (a sphere of radius 0, a path of length 0, a profile that is a single point) or that
+// does not fit single-precision floats gets no mesh; its node stays.
 MeshScene BuildPolygons(const BaseObject* root, const BaseDocument* doc);
 } // namespace host

@@ -1,0 +1,103 @@
+// A cache build with every parameter the build reads set from the input, as the user sets them, and a
+// molecule file from the rest of the input.
+//
+// Input, in this order:
+//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments, bond caps;
+//   seven doubles (any bits, NaN and infinities included): atom radius, radius scale, scale, bond radius,
+//     double-bond factor, nucleus scale, triple-bond factor;
+//   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen;
+//   one byte: the number of material slots (mod 5); per slot one byte of switches (bit 0 link the material,
+//     bit 1 switch the slot off) and one byte of length (mod 8) followed by that many bytes of atomic symbol;
+//   the rest: the molecule file.
+#include "fuzzhost.h"
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+namespace
+{
+const Int32 kModes[] = {OXTESSARY_ATOM_RADIUS_MODE, OXTESSARY_DISPLAY,         OXTESSARY_COLOR_SOURCE,
+                        OXTESSARY_PRESET,           OXTESSARY_BOND_SUBDIVISION, OXTESSARY_ATOM_SEGMENTS,
+                        OXTESSARY_BOND_CAPS};
+const Int32 kSizes[] = {OXTESSARY_ATOM_RADIUS,        OXTESSARY_RADIUS_SCALE,  OXTESSARY_SCALE,
+                        OXTESSARY_BOND_RADIUS,        OXTESSARY_DOUBLE_BOND_FACTOR, OXTESSARY_NUCLEUS_SCALE,
+                        OXTESSARY_TRIPLE_BOND_FACTOR};
+const Int32 kSwitches[] = {OXTESSARY_XRAY, OXTESSARY_SHOW_NUCLEUS, OXTESSARY_SHOW_HYDROGEN};
+constexpr int kMaxSlots = 5;
+constexpr int kMaxSymbol = 8;
+
+Int CountChildren(const BaseObject* op)
+{
+    Int n = 0;
+    for (const BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
+        ++n;
+    return n;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzhost::InputReader in(data, size);
+    fuzzhost::ResetHost();
+    BaseDocument* doc = BaseDocument::Alloc();
+    BaseMaterial* material = BaseMaterial::Alloc(Mmaterial);
+    doc->InsertMaterial(material);
+    BaseObject* op = BaseObject::Alloc(ID_OXTESSARY);
+    fuzzhost::Check(op != nullptr, "the object is made");
+    doc->InsertObject(op, nullptr);
+
+    for (Int32 id : kModes)
+        host::SetUserParameter(op, id, GeData(in.Take<Int32>()));
+    for (Int32 id : kSizes)
+        host::SetUserParameter(op, id, GeData(in.Take<Float>()));
+    const uint8_t switches = in.Take<uint8_t>();
+    for (int bit = 0; bit < 3; ++bit)
+        host::SetUserParameter(op, kSwitches[bit], GeData(Bool((switches >> bit) & 1)));
+
+    const int slots = in.Take<uint8_t>() % kMaxSlots;
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        const uint8_t flags = in.Take<uint8_t>();
+        char symbol[kMaxSymbol];
+        const int length = in.Take<uint8_t>() % kMaxSymbol;
+        for (int i = 0; i < length; ++i)
+            symbol[i] = in.Take<char>();
+        // As the user makes a slot: add, show the description (which writes its defaults), then edit.
+        host::PressButton(op, OXTESSARY_ADD_MATERIAL);
+        Description description;
+        DESCFLAGS_DESC descFlags = DESCFLAGS_DESC::NONE;
+        host::BuildDescription(op, description, descFlags);
+        const Int32 base = MATERIAL_SLOT_STRIDE * slot;
+        host::SetUserParameter(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(String(symbol, length)));
+        if (flags & 1)
+            op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
+        if (flags & 2)
+            host::SetUserParameter(op, OXTESSARY_MATERIAL_USE + base, GeData(false));
+    }
+
+    const std::string path = fuzzhost::WriteScratch("input.mol", in.Rest(), in.RestSize());
+    host::SetUserParameter(op, OXTESSARY_FILE, GeData(Filename(String(path.c_str()))));
+    host::PressButton(op, OXTESSARY_LOAD);
+
+    doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+    const BaseObject* root = op->GetCache();
+    fuzzhost::Check(root != nullptr, "a cache is built");
+    // Each atom gives at most a sphere and a nucleus, each bond at most a tube of a profile and a path.
+    const MoleculeObject* mol = op->GetNodeData<MoleculeObject>();
+    fuzzhost::Check(CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(), "no extra pieces");
+    for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
+    {
+        if (c->GetType() != Osweep)
+            continue;
+        const auto* profile = static_cast<const SplineObject*>(c->GetDown());
+        fuzzhost::Check(profile != nullptr && profile->GetPointCount() == 4, "a tube has its profile");
+        const auto* path = static_cast<const SplineObject*>(profile->GetNext());
+        fuzzhost::Check(path != nullptr && path->GetPointCount() == 2 && path->GetNext() == nullptr,
+                        "a tube has its path");
+    }
+    // Walks every generated object, its tags and their links.
+    host::DumpObject(root, doc, 0);
+
+    BaseDocument::Free(doc);
+    return 0;
+}

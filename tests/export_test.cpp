@@ -1,0 +1,620 @@
+// Polygons of generated hierarchies and their glTF export: molecules built through the module file, written to
+// disk, read back, and checked by the Khronos validator.
+#include "gltf_export.h"
+#include "modulefixture.h"
+#include "polygons.h"
+
+#include "oxtessary.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <sys/wait.h>
+
+using namespace cinema;
+
+namespace
+{
+const std::string kCaffeine = testutil::SourcePath("examples/caffeine.mol");
+const std::string kCarbon999 = testutil::SourcePath("examples/carbon-999.mol");
+const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");   // C, O, H, N; C=O, C-H, C#N
+const std::string kOrders = testutil::SourcePath("tests/data/cache/orders.mol"); // the last bond joins an atom to itself
+const std::string kValidator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
+
+using Matrix = std::array<double, 16>;
+
+Float Dot(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector Cross(const Vector& a, const Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b)
+{
+    Matrix r{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                r[size_t(col * 4 + row)] += a[size_t(k * 4 + row)] * b[size_t(col * 4 + k)];
+    return r;
+}
+
+Vector Transform(const Matrix& m, const Vector& p)
+{
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+// The node's matrix in the space of the scene's root's parent.
+Matrix World(const host::MeshScene& scene, Int32 index)
+{
+    Matrix m = scene.nodes[size_t(index)].matrix;
+    for (Int32 p = scene.nodes[size_t(index)].parent; p >= 0; p = scene.nodes[size_t(p)].parent)
+        m = Multiply(scene.nodes[size_t(p)].matrix, m);
+    return m;
+}
+
+// Where the host has the object: the sum of its and its parents' positions (cache objects are not rotated).
+Vector HostPosition(const BaseObject* op)
+{
+    Vector p;
+    for (; op != nullptr; op = op->GetUp())
+        p += op->GetRelPos();
+    return p;
+}
+
+// The hierarchy in order, a parent before its children.
+void Flatten(const BaseObject* op, std::vector<const BaseObject*>& out)
+{
+    out.push_back(op);
+    for (const BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
+        Flatten(c, out);
+}
+
+std::vector<const BaseObject*> Flatten(const BaseObject* root)
+{
+    std::vector<const BaseObject*> out;
+    Flatten(root, out);
+    return out;
+}
+
+void ExpectNear(const Vector& a, const Vector& b, double tolerance, const std::string& what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+// Every index in range, a unit normal per point.
+void ExpectSoundMeshes(const host::MeshScene& scene)
+{
+    for (size_t m = 0; m < scene.meshes.size(); ++m)
+    {
+        const host::Mesh& mesh = scene.meshes[m];
+        ASSERT_EQ(mesh.normals.size(), mesh.points.size()) << m;
+        EXPECT_FALSE(mesh.triangles.empty()) << m;
+        for (const auto& t : mesh.triangles)
+            for (Int32 i : t)
+                ASSERT_TRUE(i >= 0 && size_t(i) < mesh.points.size()) << "mesh " << m << " index " << i;
+        for (const Vector& n : mesh.normals)
+            ASSERT_NEAR(n.GetLength(), 1.0, 1e-9) << m;
+    }
+}
+
+struct ValidatorRun
+{
+    int status;
+    std::string output;
+};
+
+ValidatorRun RunValidator(const std::string& file)
+{
+    const std::string command = "node '" + kValidator + "' '" + file + "' 2>&1";
+    ValidatorRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool ValidatorInstalled()
+{
+    return std::filesystem::exists(testutil::SourcePath("tools/gltf-validator/node_modules/gltf-validator"));
+}
+
+#define SKIP_WITHOUT_VALIDATOR()                                                                                     \
+    if (!ValidatorInstalled())                                                                                       \
+    GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
+
+tinygltf::Model ReadGlb(const std::string& path)
+{
+    tinygltf::Model model;
+    tinygltf::TinyGLTF reader;
+    std::string error, warning;
+    EXPECT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, path)) << error;
+    return model;
+}
+
+const tinygltf::Material& MaterialOf(const tinygltf::Model& model, const tinygltf::Node& node)
+{
+    return model.materials[size_t(model.meshes[size_t(node.mesh)].primitives[0].material)];
+}
+} // namespace
+
+class ExportTest : public testutil::ModuleTest
+{
+protected:
+    void Set(BaseObject* op, Int32 id, const GeData& value) { host::SetUserParameter(op, id, value); }
+
+    BaseMaterial* NewMaterial(const char* name, const Vector& color)
+    {
+        BaseMaterial* mat = BaseMaterial::Alloc(Mmaterial);
+        mat->SetName(String(name));
+        mat->GetDataInstance()->SetVector(MATERIAL_COLOR_COLOR, color);
+        doc->InsertMaterial(mat);
+        return mat;
+    }
+
+    // A material slot as the user makes one: add, show the description, type the symbol, link the material.
+    void AddSlot(BaseObject* op, const char* symbol, BaseMaterial* material)
+    {
+        host::PressButton(op, OXTESSARY_ADD_MATERIAL);
+        Description description;
+        DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
+        host::BuildDescription(op, description, flags);
+        const Int32 base = 20 * (op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT) - 1);
+        Set(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(String(symbol)));
+        op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
+    }
+
+    // Exports into the temporary folder and answers the file's path.
+    std::string Export(const host::MeshScene& scene, const std::string& name)
+    {
+        const std::string path = (dir.Path() / name).string();
+        std::string error;
+        EXPECT_TRUE(host::ExportGlb(scene, path, &error)) << error;
+        return path;
+    }
+
+    testutil::TempDir dir;
+};
+
+TEST_F(ExportTest, NodesMirrorTheHierarchyInTheFile)
+{
+    BaseObject* op = LoadMolecule(kCaffeine);
+    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    const BaseObject* root = Build(op);
+    ASSERT_NE(root, nullptr);
+    const std::vector<const BaseObject*> objects = Flatten(root);
+    const host::MeshScene scene = host::BuildPolygons(root, doc);
+    ASSERT_EQ(scene.nodes.size(), objects.size());
+    const tinygltf::Model model = ReadGlb(Export(scene, "caffeine.glb"));
+    ASSERT_EQ(model.nodes.size(), objects.size());
+    ASSERT_EQ(model.scenes.size(), 1u);
+    EXPECT_EQ(model.scenes[0].nodes, std::vector<int>{0});
+
+    std::vector<int> fileParent(model.nodes.size(), -1);
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+        for (int child : model.nodes[i].children)
+            fileParent[size_t(child)] = int(i);
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        const host::MeshNode& node = scene.nodes[i];
+        const std::string name(objects[i]->GetName().View());
+        EXPECT_EQ(node.name, name) << i;
+        EXPECT_EQ(model.nodes[i].name, name) << i;
+        EXPECT_EQ(node.type, objects[i]->GetType()) << i;
+        const auto parent = std::find(objects.begin(), objects.end(), objects[i]->GetUp());
+        const int expectedParent = parent == objects.end() ? -1 : int(parent - objects.begin());
+        EXPECT_EQ(node.parent, expectedParent) << i;
+        EXPECT_EQ(fileParent[i], expectedParent) << i;
+        // Everything without polygons of its own (root, splines) still lands where the host has it.
+        if (node.mesh < 0 || node.type == Osphere)
+            ExpectNear(Transform(World(scene, Int32(i)), Vector()), HostPosition(objects[i]), 1e-9, name);
+        EXPECT_EQ(model.nodes[i].mesh >= 0, node.mesh >= 0) << i;
+    }
+    EXPECT_EQ(std::count_if(scene.nodes.begin(), scene.nodes.end(), [](auto& n) { return n.type == Osphere; }), 48);
+    EXPECT_EQ(std::count_if(scene.nodes.begin(), scene.nodes.end(), [](auto& n) { return n.type == Osweep; }), 25);
+}
+
+TEST_F(ExportTest, EqualAtomsShareOneSphereMesh)
+{
+    const BaseObject* root = Build(LoadMolecule(kCarbon999));
+    const host::MeshScene scene = host::BuildPolygons(root, doc);
+    std::set<Int32> sphereMeshes;
+    std::vector<size_t> sphereNodes;
+    for (size_t i = 0; i < scene.nodes.size(); ++i)
+        if (scene.nodes[i].type == Osphere)
+        {
+            sphereMeshes.insert(scene.nodes[i].mesh);
+            sphereNodes.push_back(i);
+        }
+    ASSERT_EQ(sphereNodes.size(), 999u);
+    ASSERT_EQ(sphereMeshes.size(), 1u);
+    EXPECT_GE(*sphereMeshes.begin(), 0);
+    ExpectSoundMeshes(scene);
+    EXPECT_GT(scene.TriangleCount(), 999 * Int64(scene.meshes[size_t(*sphereMeshes.begin())].triangles.size()));
+
+    // In the file too: one glTF mesh over one set of accessors, used by all 999 atoms.
+    const tinygltf::Model model = ReadGlb(Export(scene, "carbon.glb"));
+    std::set<int> fileMeshes;
+    for (size_t i : sphereNodes)
+        fileMeshes.insert(model.nodes[i].mesh);
+    ASSERT_EQ(fileMeshes.size(), 1u);
+    const int position = model.meshes[size_t(*fileMeshes.begin())].primitives[0].attributes.at("POSITION");
+    int users = 0;
+    for (const tinygltf::Mesh& mesh : model.meshes)
+        users += mesh.primitives[0].attributes.at("POSITION") == position;
+    EXPECT_EQ(users, 1);
+}
+
+TEST_F(ExportTest, SpheresHaveTheirRadiusAndFaceOutwards)
+{
+    BaseObject* op = LoadMolecule(kCaffeine);
+    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_ATOMIC))); // a radius per element
+    const std::vector<const BaseObject*> objects = Flatten(Build(op));
+    const host::MeshScene scene = host::BuildPolygons(objects[0], doc);
+    ExpectSoundMeshes(scene);
+    std::set<Float> radii;
+    std::set<Int32> meshes;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (objects[i]->GetType() != Osphere)
+            continue;
+        const Float radius = objects[i]->GetDataInstance()->GetFloat(PRIM_SPHERE_RAD);
+        radii.insert(radius);
+        ASSERT_GE(scene.nodes[i].mesh, 0) << i;
+        meshes.insert(scene.nodes[i].mesh);
+        const host::Mesh& mesh = scene.meshes[size_t(scene.nodes[i].mesh)];
+        for (size_t p = 0; p < mesh.points.size(); ++p)
+        {
+            ASSERT_NEAR(mesh.points[p].GetLength(), radius, 1e-9 * radius) << i;
+            ASSERT_NEAR(Dot(mesh.normals[p], mesh.points[p]), radius, 1e-9 * radius) << i; // normal along radius
+        }
+        for (const auto& t : mesh.triangles)
+        {
+            const Vector& a = mesh.points[size_t(t[0])];
+            const Vector& b = mesh.points[size_t(t[1])];
+            const Vector& c = mesh.points[size_t(t[2])];
+            ASSERT_GT(Dot(Cross(b - a, c - a), a + b + c), 0.0) << i;
+        }
+    }
+    EXPECT_EQ(radii.size(), 8u);            // atoms and nuclei of C, N, O, H
+    EXPECT_EQ(meshes.size(), radii.size()); // a mesh per radius
+}
+
+TEST_F(ExportTest, TubesRunFromAtomToAtomWithTheirCaps)
+{
+    struct Case
+    {
+        Int32 caps;
+        bool closed;
+    };
+    for (const Case& c : {Case{0, false}, Case{2, true}})
+    {
+        BaseObject* op = LoadMolecule(kSmall);
+        Set(op, OXTESSARY_BOND_CAPS, GeData(c.caps));
+        const std::vector<const BaseObject*> objects = Flatten(Build(op));
+        const host::MeshScene scene = host::BuildPolygons(objects[0], doc);
+        ExpectSoundMeshes(scene);
+        int tubes = 0;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (objects[i]->GetType() != Osweep)
+                continue;
+            ++tubes;
+            const auto* profile = static_cast<const SplineObject*>(objects[i]->GetDown());
+            const auto* path = static_cast<const SplineObject*>(profile->GetNext());
+            const Float radius = profile->GetPointR()[0].x;
+            const Vector from = HostPosition(path) + path->GetPointR()[0];
+            const Vector to = HostPosition(path) + path->GetPointR()[1];
+            const Float length = (to - from).GetLength();
+            const Vector axis = (to - from) * (1.0 / length);
+            ASSERT_GE(scene.nodes[i].mesh, 0);
+            const host::Mesh& mesh = scene.meshes[size_t(scene.nodes[i].mesh)];
+            const Matrix world = World(scene, Int32(i));
+            Float lowest = length, highest = 0.0;
+            int onAxis = 0;
+            for (const Vector& local : mesh.points)
+            {
+                const Vector p = Transform(world, local) - from;
+                const Float along = Dot(p, axis);
+                const Float across = (p - axis * along).GetLength();
+                lowest = std::min(lowest, along);
+                highest = std::max(highest, along);
+                // The four-point Bezier circle bulges in to 0.927 of the radius between its points.
+                if (across < 1e-9)
+                    ++onAxis;
+                else
+                    ASSERT_TRUE(across > 0.92 * radius && across < radius * (1 + 1e-9)) << across;
+            }
+            EXPECT_NEAR(lowest, 0.0, 1e-9);
+            EXPECT_NEAR(highest, length, 1e-9);
+            EXPECT_EQ(onAxis, c.closed ? 2 : 0) << "cap centres, caps " << c.caps; // one per cap
+        }
+        EXPECT_EQ(tubes, 3);
+    }
+}
+
+TEST_F(ExportTest, TexturedAtomsTakeTheMaterialAndXrayBlends)
+{
+    BaseObject* op = LoadMolecule(kSmall);
+    const Vector carbonColor(0.1, 0.2, 0.3), doubleColor(0.7, 0.6, 0.5);
+    AddSlot(op, "C", NewMaterial("Carbon", carbonColor));
+    AddSlot(op, "BD2", NewMaterial("Double", doubleColor));
+    Set(op, OXTESSARY_XRAY, GeData(true));
+    const std::vector<const BaseObject*> objects = Flatten(Build(op));
+    const host::MeshScene scene = host::BuildPolygons(objects[0], doc);
+    const tinygltf::Model model = ReadGlb(Export(scene, "textured.glb"));
+
+    struct Case
+    {
+        size_t index; // in hierarchy order: root, C, O, H, N, then the bonds C=O, C-H, C#N with two splines each
+        const char* name;
+        std::string material;
+        Vector color;
+        bool xray;
+    };
+    ObjectColorProperties oxygen, triple;
+    objects[2]->GetColorProperties(&oxygen);
+    objects[11]->GetColorProperties(&triple);
+    const Case cases[] = {
+        {1, "C", "Carbon", carbonColor, false}, // a textured atom shows no X-ray
+        {2, "O", "", oxygen.color, true},
+        {5, "", "Double", doubleColor, true}, // a textured bond keeps its X-ray
+        {11, "", "", triple.color, true},
+    };
+    for (const Case& c : cases)
+    {
+        const host::MeshNode& node = scene.nodes[c.index];
+        EXPECT_EQ(node.name, c.name);
+        EXPECT_EQ(node.material, c.material) << c.index;
+        ExpectNear(node.color, c.color, 1e-12, std::to_string(c.index));
+        EXPECT_EQ(node.xray, c.xray) << c.index;
+        const tinygltf::Material& material = MaterialOf(model, model.nodes[c.index]);
+        EXPECT_EQ(material.name, c.material) << c.index;
+        EXPECT_EQ(material.alphaMode, c.xray ? "BLEND" : "OPAQUE") << c.index;
+        const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
+        ASSERT_EQ(factor.size(), 4u);
+        ExpectNear(Vector(factor[0], factor[1], factor[2]), c.color, 1e-12, std::to_string(c.index));
+        EXPECT_EQ(factor[3], c.xray ? 0.5 : 1.0) << c.index;
+        EXPECT_EQ(material.pbrMetallicRoughness.metallicFactor, 0.0);
+    }
+    // One material per distinct look.
+    std::set<std::tuple<Float, Float, Float, bool, std::string>> looks;
+    for (const host::MeshNode& n : scene.nodes)
+        if (n.mesh >= 0)
+            looks.insert({n.color.x, n.color.y, n.color.z, n.xray, n.material});
+    EXPECT_EQ(model.materials.size(), looks.size());
+}
+
+TEST_F(ExportTest, ValidatorAcceptsTheExports)
+{
+    SKIP_WITHOUT_VALIDATOR();
+    struct Case
+    {
+        const std::string* file;
+        Int32 caps;
+        bool xray;
+    };
+    for (const Case& c : {Case{&kCaffeine, 0, false}, Case{&kCarbon999, 0, false}, Case{&kSmall, 2, true},
+                          Case{&kOrders, 1, false}}) // orders: a bond of length 0 keeps a node without a mesh
+    {
+        BaseObject* op = LoadMolecule(*c.file);
+        Set(op, OXTESSARY_BOND_CAPS, GeData(c.caps));
+        Set(op, OXTESSARY_XRAY, GeData(c.xray));
+        Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+        const host::MeshScene scene = host::BuildPolygons(Build(op), doc);
+        const std::string name = std::filesystem::path(*c.file).stem().string() + ".glb";
+        const ValidatorRun run = RunValidator(Export(scene, name));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(" 0 errors"), std::string::npos) << run.output;
+    }
+}
+
+// Host objects made directly, with the values fuzzed files can hold.
+class ExportEdgeTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { BaseObject::Free(root); }
+
+    BaseObject* Sphere(const char* name, std::optional<Float> radius, std::optional<Int32> segments)
+    {
+        BaseObject* sphere = BaseObject::Alloc(Osphere);
+        sphere->SetName(String(name));
+        if (radius)
+            sphere->GetDataInstance()->SetFloat(PRIM_SPHERE_RAD, *radius);
+        if (segments)
+            sphere->GetDataInstance()->SetInt32(PRIM_SPHERE_SUB, *segments);
+        sphere->InsertUnderLast(root);
+        return sphere;
+    }
+
+    // A bond as the module makes one: a round four-point profile of the radius and a two-point path.
+    BaseObject* Sweep(Float radius, const Vector& from, const Vector& to)
+    {
+        BaseObject* sweep = BaseObject::Alloc(Osweep);
+        sweep->SetRelPos(Vector(5, -3, 2));
+        sweep->GetDataInstance()->SetInt32(SWEEPOBJECT_STARTCAP, 1);
+        sweep->GetDataInstance()->SetInt32(SWEEPOBJECT_ENDCAP, 0);
+        SplineObject* profile = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
+        const Float k = 0.415 * radius;
+        const Vector points[4] = {{radius, 0, 0}, {0, radius, 0}, {-radius, 0, 0}, {0, -radius, 0}};
+        const Vector handles[4] = {{0, k, 0}, {-k, 0, 0}, {0, -k, 0}, {k, 0, 0}};
+        for (int i = 0; i < 4; ++i)
+        {
+            profile->GetPointW()[i] = points[i];
+            profile->GetTangentW()[i] = {-handles[i], handles[i]};
+        }
+        profile->GetDataInstance()->SetBool(SPLINEOBJECT_CLOSED, true);
+        profile->GetDataInstance()->SetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM);
+        profile->GetDataInstance()->SetInt32(SPLINEOBJECT_SUB, 3);
+        SplineObject* path = SplineObject::Alloc(2, SPLINETYPE::LINEAR);
+        path->SetRelPos(Vector(1, 1, 1));
+        path->GetPointW()[0] = from;
+        path->GetPointW()[1] = to;
+        profile->InsertUnder(sweep);
+        path->InsertUnderLast(sweep);
+        sweep->InsertUnderLast(root);
+        return sweep;
+    }
+
+    BaseObject* root = BaseObject::Alloc(Onull);
+    testutil::TempDir dir;
+};
+
+TEST_F(ExportEdgeTest, SphereParametersAreHeldToSaneValues)
+{
+    const Float nan = std::numeric_limits<Float>::quiet_NaN();
+    const Float inf = std::numeric_limits<Float>::infinity();
+    struct Case
+    {
+        std::optional<Float> radius;
+        std::optional<Int32> segments;
+        Float expectedRadius; // 0: no mesh
+        size_t expectedPoints;
+    };
+    // Points of a UV sphere of s segments: two poles and s on each of max(2, s/2) - 1 inner rings.
+    auto points = [](size_t s) { return 2 + s * (std::max<size_t>(2, s / 2) - 1); };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 100.0, points(24)}, // the host's defaults
+        {-7.0, 16, 7.0, points(16)},
+        {2.0, 2147483647, 2.0, points(512)},
+        {2.0, -5, 2.0, points(3)},
+        {0.0, 24, 0.0, 0},
+        {nan, 24, 0.0, 0},
+        {inf, 24, 0.0, 0},
+        {1e300, 24, 0.0, 0}, // beyond float range
+    };
+    for (const Case& c : cases)
+        Sphere("s", c.radius, c.segments);
+    const host::MeshScene scene = host::BuildPolygons(root, nullptr);
+    ASSERT_EQ(scene.nodes.size(), 1 + std::size(cases));
+    ExpectSoundMeshes(scene);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const host::MeshNode& node = scene.nodes[i + 1];
+        const Case& c = cases[i];
+        ASSERT_EQ(node.mesh >= 0, c.expectedRadius > 0) << i;
+        if (node.mesh < 0)
+            continue;
+        const host::Mesh& mesh = scene.meshes[size_t(node.mesh)];
+        EXPECT_EQ(mesh.points.size(), c.expectedPoints) << i;
+        for (const Vector& p : mesh.points)
+            ASSERT_NEAR(p.GetLength(), c.expectedRadius, 1e-9 * c.expectedRadius) << i;
+    }
+    const std::string file = (dir.Path() / "spheres.glb").string();
+    std::string error;
+    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
+    SKIP_WITHOUT_VALIDATOR();
+    const ValidatorRun run = RunValidator(file);
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(ExportEdgeTest, EqualBondsShareOneTubeWhicheverWayTheyPoint)
+{
+    // Length 10 along -Z, +Y, a slant, and +X; then a bond of length 0 and one with no path.
+    const BaseObject* bonds[] = {
+        Sweep(2.0, Vector(0, 0, 10), Vector(0, 0, 0)),  Sweep(2.0, Vector(3, 0, 0), Vector(3, 10, 0)),
+        Sweep(2.0, Vector(0, 0, 0), Vector(6, 8, 0)),   Sweep(2.0, Vector(-5, 0, 0), Vector(5, 0, 0)),
+        Sweep(2.0, Vector(1, 2, 3), Vector(1, 2, 3)),
+    };
+    BaseObject* pathless = Sweep(2.0, Vector(), Vector(1, 0, 0));
+    BaseObject* path = pathless->GetDown()->GetNext();
+    path->Remove();
+    BaseObject::Free(path);
+
+    const std::vector<const BaseObject*> objects = Flatten(root);
+    const host::MeshScene scene = host::BuildPolygons(root, nullptr);
+    ASSERT_EQ(scene.nodes.size(), objects.size());
+    ExpectSoundMeshes(scene);
+    std::set<Int32> meshes;
+    for (size_t b = 0; b < 4; ++b)
+    {
+        const size_t i = size_t(std::find(objects.begin(), objects.end(), bonds[b]) - objects.begin());
+        meshes.insert(scene.nodes[i].mesh);
+        // The tube's ends land on the path's ends, and the splines where the host has them.
+        const auto* pathObject = static_cast<const SplineObject*>(bonds[b]->GetDown()->GetNext());
+        const Vector from = HostPosition(pathObject) + pathObject->GetPointR()[0];
+        const Vector to = HostPosition(pathObject) + pathObject->GetPointR()[1];
+        const Matrix world = World(scene, Int32(i));
+        ExpectNear(Transform(world, Vector(0, 0, 0)), from, 1e-9, "start " + std::to_string(b));
+        ExpectNear(Transform(world, Vector(0, 0, 10)), to, 1e-9, "end " + std::to_string(b));
+        for (size_t child : {i + 1, i + 2})
+            ExpectNear(Transform(World(scene, Int32(child)), Vector()), HostPosition(objects[child]), 1e-9,
+                       "spline " + std::to_string(child));
+    }
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_GE(*meshes.begin(), 0);
+    EXPECT_EQ(scene.meshes.size(), 1u);
+    const Int64 perTube = Int64(scene.meshes[0].triangles.size());
+    EXPECT_EQ(scene.nodes[size_t(std::find(objects.begin(), objects.end(), bonds[4]) - objects.begin())].mesh, -1);
+    EXPECT_EQ(scene.nodes[size_t(std::find(objects.begin(), objects.end(), pathless) - objects.begin())].mesh, -1);
+    EXPECT_EQ(scene.TriangleCount(), 4 * perTube);
+    // 16 points around: the side, and the start cap only.
+    EXPECT_EQ(perTube, 2 * 16 + 16);
+
+    const std::string file = (dir.Path() / "bonds.glb").string();
+    std::string error;
+    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
+    SKIP_WITHOUT_VALIDATOR();
+    const ValidatorRun run = RunValidator(file);
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(ExportEdgeTest, ExportRefusesWhatWouldMakeABadFile)
+{
+    host::MeshScene sound;
+    sound.meshes.push_back({{Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)},
+                            {Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1)},
+                            {{0, 1, 2}}});
+    sound.nodes.push_back(host::MeshNode{});
+    sound.nodes[0].mesh = 0;
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(host::MeshScene&, std::string&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"index out of range", [](host::MeshScene& s, std::string&) { s.meshes[0].triangles[0][2] = 3; },
+         "index out of range"},
+        {"NaN point",
+         [](host::MeshScene& s, std::string&) { s.meshes[0].points[1].x = std::numeric_limits<double>::quiet_NaN(); },
+         "not a finite float"},
+        {"parent after child", [](host::MeshScene& s, std::string&) { s.nodes[0].parent = 0; }, "not an earlier node"},
+        {"mesh out of range", [](host::MeshScene& s, std::string&) { s.nodes[0].mesh = 1; }, "out of range"},
+        {"unwritable path", [](host::MeshScene&, std::string& path) { path += "/missing/x.glb"; }, "cannot write"},
+    };
+    for (const Case& c : cases)
+    {
+        host::MeshScene scene = sound;
+        std::string path = (dir.Path() / "bad.glb").string();
+        std::filesystem::remove(path);
+        c.spoil(scene, path);
+        std::string error;
+        EXPECT_FALSE(host::ExportGlb(scene, path, &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    }
+    std::string error;
+    EXPECT_TRUE(host::ExportGlb(sound, (dir.Path() / "good.glb").string(), &error)) << error;
+}

@@ -1,0 +1,532 @@
+// The preview picture, rendered from hand-made triangle scenes into PNG files and read back from disk.
+#include "preview.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using host::Mesh;
+using host::MeshNode;
+using host::MeshScene;
+using host::Vector;
+
+namespace
+{
+const Vector kRed{0.9, 0.1, 0.1};
+const Vector kBlue{0.1, 0.1, 0.9};
+const Vector kGrey{0.8, 0.8, 0.8};
+
+// A unit sphere: an icosahedron with each face split into four, twice; normals point outwards.
+Mesh UnitSphere()
+{
+    const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+    std::vector<Vector> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<host::Int32, 3>> triangles = {
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    for (int round = 0; round < 2; ++round)
+    {
+        std::map<std::pair<int, int>, int> middles;
+        auto middle = [&](int a, int b)
+        {
+            const auto key = std::minmax(a, b);
+            if (auto found = middles.find(key); found != middles.end()) return found->second;
+            points.push_back((points[a] + points[b]) * 0.5);
+            return middles[key] = static_cast<int>(points.size()) - 1;
+        };
+        std::vector<std::array<host::Int32, 3>> finer;
+        for (const auto& [a, b, c] : triangles)
+        {
+            const int ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+            finer.insert(finer.end(), {{a, ab, ca}, {b, bc, ab}, {c, ca, bc}, {ab, bc, ca}});
+        }
+        triangles = std::move(finer);
+    }
+    Mesh mesh;
+    for (Vector& p : points)
+        p = p * (1.0 / p.GetLength());
+    mesh.points = points;
+    mesh.normals = points;
+    mesh.triangles = triangles;
+    return mesh;
+}
+
+MeshNode Ball(const Vector& at, const Vector& color, bool xray = false)
+{
+    MeshNode node;
+    node.name = "ball";
+    node.mesh = 0;
+    node.matrix[12] = at.x;
+    node.matrix[13] = at.y;
+    node.matrix[14] = at.z;
+    node.color = color;
+    node.xray = xray;
+    return node;
+}
+
+// Every node shares the one sphere mesh.
+MeshScene Balls(std::vector<MeshNode> nodes)
+{
+    MeshScene scene;
+    scene.meshes.push_back(UnitSphere());
+    scene.nodes = std::move(nodes);
+    return scene;
+}
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    std::array<int, 3> At(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    bool operator==(const Picture&) const = default;
+};
+
+Picture ReadPng(const std::string& path)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    {
+        ADD_FAILURE() << "cannot read " << path << ": " << png.message;
+        return {};
+    }
+    png.format = PNG_FORMAT_RGB;
+    Picture picture;
+    picture.width = static_cast<int>(png.width);
+    picture.height = static_cast<int>(png.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr))
+    {
+        ADD_FAILURE() << "cannot decode " << path << ": " << png.message;
+        png_image_free(&png);
+        return {};
+    }
+    return picture;
+}
+
+// The pixels that differ from the empty scene's picture.
+struct Foreground
+{
+    long count = 0;
+    int left = std::numeric_limits<int>::max(), right = -1;
+    int top = std::numeric_limits<int>::max(), bottom = -1;
+};
+
+Foreground FindForeground(const Picture& picture, const Picture& background)
+{
+    Foreground f;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y) != background.At(x, y))
+            {
+                ++f.count;
+                f.left = std::min(f.left, x);
+                f.right = std::max(f.right, x);
+                f.top = std::min(f.top, y);
+                f.bottom = std::max(f.bottom, y);
+            }
+    return f;
+}
+
+int Brightness(const std::array<int, 3>& c)
+{
+    return c[0] + c[1] + c[2];
+}
+
+bool RedDominates(const std::array<int, 3>& c)
+{
+    return c[0] > c[1] + 20 && c[0] > c[2] + 20;
+}
+
+bool BlueDominates(const std::array<int, 3>& c)
+{
+    return c[2] > c[0] + 20 && c[2] > c[1] + 20;
+}
+
+class PreviewTest : public ::testing::Test
+{
+  protected:
+    std::string NextPath()
+    {
+        return (_dir.Path() / ("preview" + std::to_string(_count++) + ".png")).string();
+    }
+
+    Picture Render(const MeshScene& scene, int width = 800, int height = 600)
+    {
+        const std::string path = NextPath();
+        std::string error;
+        EXPECT_TRUE(host::RenderPreview(scene, width, height, path, &error)) << error;
+        return ReadPng(path);
+    }
+
+  private:
+    testutil::TempDir _dir;
+    int _count = 0;
+};
+
+TEST_F(PreviewTest, EmptySceneWritesTheDefaultSizeBackgroundOnly)
+{
+    const std::string path = NextPath();
+    std::string error;
+    ASSERT_TRUE(host::RenderPreview(MeshScene{}, host::PreviewOptions{}, path, &error)) << error;
+    const Picture picture = ReadPng(path);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+    // A vertical gradient at most: every row is one neutral grey.
+    for (int y = 0; y < picture.height; ++y)
+    {
+        const auto first = picture.At(0, y);
+        EXPECT_LE(std::max({first[0], first[1], first[2]}) - std::min({first[0], first[1], first[2]}), 4)
+            << "row " << y;
+        for (int x = 1; x < picture.width; ++x)
+            ASSERT_EQ(picture.At(x, y), first) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(PreviewTest, LoneBallIsAShadedDiscFittedToThePicture)
+{
+    const Picture background = Render(MeshScene{});
+    const Picture ball = Render(Balls({Ball({3, -7, 2}, kGrey)}));
+    ASSERT_EQ(ball.width, 800);
+    ASSERT_EQ(ball.height, 600);
+
+    const Foreground f = FindForeground(ball, background);
+    const int width = f.right - f.left + 1, height = f.bottom - f.top + 1;
+    // Centred, round (uniform scale), filling most of the shorter side but leaving a margin.
+    EXPECT_NEAR((f.left + f.right) / 2.0, 399.5, 2.0);
+    EXPECT_NEAR((f.top + f.bottom) / 2.0, 299.5, 2.0);
+    EXPECT_NEAR(width, height, 3);
+    EXPECT_GT(height, 0.8 * ball.height);
+    EXPECT_GT(f.top, 0);
+    EXPECT_LT(f.bottom, ball.height - 1);
+    // A filled disc covers pi/4 of its square.
+    EXPECT_NEAR(static_cast<double>(f.count) / (static_cast<double>(width) * height), M_PI / 4.0, 0.03);
+
+    // Smooth shading gives many tones; the light comes from the upper left.
+    std::set<std::array<int, 3>> tones;
+    for (int y = f.top; y <= f.bottom; ++y)
+        for (int x = f.left; x <= f.right; ++x)
+            tones.insert(ball.At(x, y));
+    EXPECT_GT(tones.size(), 100u);
+    const int cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2, quarter = width / 4;
+    EXPECT_GT(Brightness(ball.At(cx - quarter, cy - quarter)),
+              Brightness(ball.At(cx + quarter, cy + quarter)) + 150);
+}
+
+TEST_F(PreviewTest, XIsRightAndYIsUp)
+{
+    const Picture picture = Render(Balls({Ball({-2, 1, 0}, kRed), Ball({2, -1, 0}, kBlue)}));
+    EXPECT_TRUE(RedDominates(picture.At(picture.width / 4, picture.height / 4)));
+    EXPECT_TRUE(BlueDominates(picture.At(picture.width * 3 / 4, picture.height * 3 / 4)));
+}
+
+enum class Shows
+{
+    A,
+    B,
+    Both
+};
+
+struct OverlapCase
+{
+    const char* name;
+    double zA, zB;
+    bool xrayA, xrayB;
+    Shows middle; // what the overlap shows
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverlapTest : public PreviewTest, public ::testing::WithParamInterface<OverlapCase>
+{
+};
+
+// A red ball A at x = -0.5 and a blue ball B at x = +0.5: the picture's centre lies in both, its left third
+// only in A and its right third only in B.
+TEST_P(OverlapTest, NearerSurfaceWinsAndEachBallKeepsItsColour)
+{
+    const OverlapCase& c = GetParam();
+    const Picture background = Render(MeshScene{});
+    const Picture picture =
+        Render(Balls({Ball({-0.5, 0, c.zA}, kRed, c.xrayA), Ball({0.5, 0, c.zB}, kBlue, c.xrayB)}));
+
+    const auto middle = picture.At(picture.width / 2, picture.height / 2);
+    switch (c.middle)
+    {
+    case Shows::A:
+        EXPECT_TRUE(RedDominates(middle)) << middle[0] << "," << middle[1] << "," << middle[2];
+        EXPECT_NEAR(middle[2], middle[1], 3);
+        break;
+    case Shows::B:
+        EXPECT_TRUE(BlueDominates(middle)) << middle[0] << "," << middle[1] << "," << middle[2];
+        EXPECT_NEAR(middle[0], middle[1], 3);
+        break;
+    case Shows::Both:
+        EXPECT_GT(middle[0], middle[1] + 20);
+        EXPECT_GT(middle[2], middle[1] + 20);
+        break;
+    }
+
+    const Foreground f = FindForeground(picture, background);
+    const int third = (f.right - f.left + 1) / 3;
+    long aPixels = 0, aRed = 0, bPixels = 0, bBlue = 0;
+    for (int y = f.top; y <= f.bottom; ++y)
+        for (int x = f.left; x <= f.right; ++x)
+        {
+            if (picture.At(x, y) == background.At(x, y)) continue;
+            if (x < f.left + third)
+                ++aPixels, aRed += RedDominates(picture.At(x, y));
+            else if (x > f.right - third)
+                ++bPixels, bBlue += BlueDominates(picture.At(x, y));
+        }
+    ASSERT_GT(aPixels, 10000);
+    ASSERT_GT(bPixels, 10000);
+    EXPECT_GT(static_cast<double>(aRed) / aPixels, 0.95);
+    EXPECT_GT(static_cast<double>(bBlue) / bPixels, 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, OverlapTest,
+                         ::testing::Values(OverlapCase{"ANearer", 1, -1, false, false, Shows::A},
+                                           OverlapCase{"BNearer", -1, 1, false, false, Shows::B},
+                                           OverlapCase{"XrayInFront", -1, 1, false, true, Shows::Both},
+                                           OverlapCase{"XrayBehind", 1, -1, false, true, Shows::A}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreviewTest, XrayBallIsHalfWayBetweenItsOpaqueSelfAndTheBackground)
+{
+    const Picture background = Render(MeshScene{});
+    const Picture opaque = Render(Balls({Ball({0, 0, 0}, kBlue)}));
+    const Picture xray = Render(Balls({Ball({0, 0, 0}, kBlue, true)}));
+    for (const auto& [x, y] : {std::pair{400, 300}, std::pair{330, 230}, std::pair{470, 370}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(xray.At(x, y)[c], (opaque.At(x, y)[c] + background.At(x, y)[c]) / 2.0, 1.5)
+                << "at " << x << "," << y << " channel " << c;
+}
+
+TEST_F(PreviewTest, ChildrenAreDrawnWhereTheirParentsPutThem)
+{
+    // A parent turned a quarter about z and moved by +1 in x, and its child moved by +2 along the parent's x:
+    // in the world the child sits at (1, 2, 0), turned like the parent.
+    MeshNode parent;
+    parent.name = "parent";
+    parent.matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+    MeshNode child = Ball({2, 0, 0}, kRed);
+    child.parent = 1;
+    const Picture nested = Render(Balls({Ball({0, 0, 0}, kBlue), parent, child}));
+
+    MeshNode placed = Ball({0, 0, 0}, kRed);
+    placed.matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 0, 1};
+    const Picture flat = Render(Balls({Ball({0, 0, 0}, kBlue), placed}));
+    EXPECT_TRUE(nested == flat);
+    EXPECT_FALSE(nested == Render(Balls({Ball({0, 0, 0}, kBlue), Ball({2, 0, 0}, kRed)})));
+}
+
+enum class Expect
+{
+    Background, // the same picture as the empty scene
+    LoneBall,   // the same picture as one grey ball at the origin
+    Something   // a picture with some foreground
+};
+
+struct OddCase
+{
+    const char* name;
+    std::function<void(MeshScene&)> spoil; // applied to a scene of one grey ball at the origin
+    Expect expect;
+};
+
+void PrintTo(const OddCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OddSceneTest : public PreviewTest, public ::testing::WithParamInterface<OddCase>
+{
+};
+
+Mesh OneTriangle(const Vector& a, const Vector& b, const Vector& c)
+{
+    Mesh mesh;
+    mesh.points = {a, b, c};
+    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.triangles = {{0, 1, 2}};
+    return mesh;
+}
+
+TEST_P(OddSceneTest, IsDrawnWithoutTheBrokenParts)
+{
+    const OddCase& c = GetParam();
+    MeshScene scene = Balls({Ball({0, 0, 0}, kGrey)});
+    c.spoil(scene);
+    const Picture picture = Render(scene);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+    const Picture background = Render(MeshScene{});
+    switch (c.expect)
+    {
+    case Expect::Background:
+        EXPECT_TRUE(picture == background);
+        break;
+    case Expect::LoneBall:
+        EXPECT_TRUE(picture == Render(Balls({Ball({0, 0, 0}, kGrey)})));
+        break;
+    case Expect::Something:
+        EXPECT_GT(FindForeground(picture, background).count, 10000);
+        break;
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, OddSceneTest,
+    ::testing::Values(
+        OddCase{"NoNodes", [](MeshScene& s) { s.nodes.clear(); }, Expect::Background},
+        OddCase{"NodeWithoutMesh", [](MeshScene& s) { s.nodes[0].mesh = -1; }, Expect::Background},
+        OddCase{"MeshIndexOutOfRange", [](MeshScene& s) { s.nodes[0].mesh = 7; }, Expect::Background},
+        OddCase{"MeshWithoutTriangles", [](MeshScene& s) { s.meshes[0].triangles.clear(); },
+                Expect::Background},
+        OddCase{"ZeroAreaTriangle",
+                [](MeshScene& s) {
+                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 1, 0}, {2, 2, 0});
+                },
+                Expect::Background},
+        OddCase{"NaNPoint",
+                [](MeshScene& s) {
+                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0});
+                },
+                Expect::Background},
+        OddCase{"InfinitePoint",
+                [](MeshScene& s) {
+                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {0, kInf, 0});
+                },
+                Expect::Background},
+        OddCase{"NaNMatrix", [](MeshScene& s) { s.nodes[0].matrix[5] = kNaN; }, Expect::Background},
+        OddCase{"IndicesOutOfRange",
+                [](MeshScene& s) {
+                    s.meshes[0].triangles = {
+                        {0, 1, 100000}, {-1, 0, 1}, {0, std::numeric_limits<host::Int32>::max(), 2}};
+                },
+                Expect::Background},
+        OddCase{"BrokenTrianglesBesideABall",
+                [](MeshScene& s)
+                {
+                    Mesh broken = OneTriangle({kNaN, 0, 0}, {0, 0.5, 0}, {0.5, 0, 0});
+                    broken.triangles.push_back({1, 2, 9});
+                    broken.triangles.push_back({1, 1, 2});
+                    s.meshes.push_back(broken);
+                    MeshNode node = Ball({0, 0, 0}, kRed);
+                    node.mesh = 1;
+                    s.nodes.push_back(node);
+                },
+                Expect::LoneBall},
+        OddCase{"ParentIndexOutOfRange", [](MeshScene& s) { s.nodes[0].parent = 42; }, Expect::LoneBall},
+        OddCase{"ParentIsItself", [](MeshScene& s) { s.nodes[0].parent = 0; }, Expect::LoneBall},
+        OddCase{"NoNormals", [](MeshScene& s) { s.meshes[0].normals.clear(); }, Expect::Something},
+        OddCase{"ZeroNormals",
+                [](MeshScene& s) { s.meshes[0].normals.assign(s.meshes[0].points.size(), Vector{}); },
+                Expect::Something},
+        OddCase{"NaNColour",
+                [](MeshScene& s) {
+                    s.nodes[0].color = {kNaN, 2.0, -1.0};
+                },
+                Expect::Something},
+        OddCase{"HugeScale",
+                [](MeshScene& s)
+                {
+                    for (int i : {0, 5, 10})
+                        s.nodes[0].matrix[i] = 1e150;
+                },
+                Expect::Something},
+        OddCase{"CoordinatesNearTheLimit",
+                [](MeshScene& s)
+                {
+                    s.meshes.push_back(OneTriangle({-1e308, 0, 0}, {1e308, 0, 0}, {0, 1e308, 1e308}));
+                    s.nodes.push_back(Ball({0, 0, 0}, kRed));
+                    s.nodes.back().mesh = 1;
+                },
+                Expect::Something},
+        OddCase{"HugeDepth",
+                [](MeshScene& s) {
+                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 1e300});
+                },
+                Expect::Something}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadSize
+{
+    const char* name;
+    int width, height, supersample;
+};
+
+void PrintTo(const BadSize& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadSizeTest : public PreviewTest, public ::testing::WithParamInterface<BadSize>
+{
+};
+
+TEST_P(BadSizeTest, IsRefusedAndWritesNothing)
+{
+    const BadSize& c = GetParam();
+    host::PreviewOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.supersample = c.supersample;
+    const std::string path = NextPath();
+    std::string error;
+    EXPECT_FALSE(host::RenderPreview(Balls({Ball({0, 0, 0}, kGrey)}), options, path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, BadSizeTest,
+                         ::testing::Values(BadSize{"ZeroWidth", 0, 600, 2},
+                                           BadSize{"NegativeHeight", 800, -3, 2},
+                                           BadSize{"TooWide", 100000, 600, 2},
+                                           BadSize{"NoSamples", 800, 600, 0},
+                                           BadSize{"TooManySamples", 800, 600, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreviewTest, UnwritablePathIsReported)
+{
+    const std::string path = NextPath() + "/missing/folder/preview.png";
+    std::string error;
+    EXPECT_FALSE(host::RenderPreview(Balls({Ball({0, 0, 0}, kGrey)}), 64, 48, path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+TEST_F(PreviewTest, SmallPictureKeepsItsSize)
+{
+    const Picture picture = Render(Balls({Ball({0, 0, 0}, kGrey)}), 37, 5);
+    EXPECT_EQ(picture.width, 37);
+    EXPECT_EQ(picture.height, 5);
+}
+} // namespace
