@@ -1,0 +1,174 @@
+// The command line, run as a user runs it: exit status, standard output and standard error, files written.
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sys/wait.h>
+
+namespace
+{
+struct Result
+{
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    Result Run(const std::vector<std::string>& args)
+    {
+        std::string cmd = Quote(TESSARY_HOST_PATH) + " --module " + Quote(TESSARY_MODULE_PATH) + " --examples " +
+                          Quote(testutil::SourcePath("examples")) + " --out " + Quote((dir.Path() / "out").string());
+        for (const auto& a : args)
+            cmd += " " + Quote(a);
+        const std::string out = (dir.Path() / "stdout").string(), err = (dir.Path() / "stderr").string();
+        cmd += " >" + Quote(out) + " 2>" + Quote(err);
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = testutil::ReadFile(out);
+        r.err = testutil::ReadFile(err);
+        return r;
+    }
+    std::string Path(const std::string& name) const { return (dir.Path() / name).string(); }
+
+    testutil::TempDir dir;
+};
+
+const std::string kLoaded = "Velmora Software : Tessary successfully loaded.\n";
+} // namespace
+
+TEST_F(CliTest, DefaultRunBuildsTheBundledExample)
+{
+    const Result r = Run({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Caffeine: 24 atoms, 25 bonds, 100 objects generated in "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, kLoaded);
+    EXPECT_FALSE(testutil::ReadFile(Path("out/caffeine.glb")).empty());
+    EXPECT_FALSE(testutil::ReadFile(Path("out/caffeine.png")).empty());
+}
+
+TEST_F(CliTest, JsonKeepsStandardOutputForTheDocument)
+{
+    const Result r = Run({testutil::SourcePath("tests/data/cache/single.mol"), "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"name\": \"Single\", \"messages\": [], \"console\": [\"Velmora Software : Tessary "
+                          "successfully loaded.\"], \"cache\": {",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\"name\": \"S\""), std::string::npos);
+    EXPECT_NE(r.err.find("Single: 1 atoms, 0 bonds, 2 objects generated in "), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, LoadFailuresExitWithTheModulesMessages)
+{
+    const std::string mol2 = Path("x.mol2"), pdb = Path("x.pdb");
+    dir.Write("x.mol2", "x\n");
+    dir.Write("x.pdb", "x\n");
+    const std::string kError = "An error was encountered when loading the molecule definition file.\n";
+    struct Case
+    {
+        std::string file, err;
+    };
+    for (const Case& c : {Case{Path("missing.mol"), "The .sdf file specified does not exist.\n" + kError},
+                          Case{mol2, kError},
+                          Case{pdb, "Unrecognised file format, molecule definition file cannot be loaded.\n"}})
+    {
+        const Result r = Run({c.file});
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, kLoaded + c.err) << c.file;
+    }
+}
+
+TEST_F(CliTest, UsageErrorsGiveOneLineAndStatusTwo)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--set", "OXTESSARY_NOPE=1"},
+                                                                  {"--set", "OXTESSARY_DISPLAY=2.5"},
+                                                                  {"--set", "OXTESSARY_SCALE"},
+                                                                  {"--material", "C=1,2"},
+                                                                  {"--bogus"},
+                                                                  {"a.mol", "b.mol"},
+                                                                  {"--glb"}})
+    {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("tessary: ", 0), 0u) << r.err;
+    }
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: tessary"), std::string::npos);
+}
+
+TEST_F(CliTest, SetAppliesEveryValueKindAsAUserEdit)
+{
+    const Result r = Run({testutil::SourcePath("examples/acetonitrile.mol"), "--describe", "--set",
+                          "OXTESSARY_DISPLAY=1", "--set", "20003=12.5", "--set", "OXTESSARY_SHOW_HYDROGEN=false",
+                          "--set", "OXTESSARY_NUCLEUS_COLOR=1,0,0.25", "--set", "OXTESSARY_COLOR_SOURCE=1", "--set",
+                          "OXTESSARY_PRESET=2", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Atoms only, no hydrogens; the preset change showed preset 2's carbon colour.
+    EXPECT_NE(r.err.find("Acetonitrile: 3 atoms, 0 bonds, 4 objects generated in "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"1110\": 12.5"), std::string::npos);
+    EXPECT_NE(r.out.find("\"rgb\": [0.09, 0.09, 0.09]"), std::string::npos);
+    EXPECT_NE(r.out.find("(20029) = 1.0,0.0,0.25"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(20008) = 3.0  (disabled)"), std::string::npos) << r.out; // bonds hidden
+}
+
+TEST_F(CliTest, MaterialSlotTexturesItsElement)
+{
+    const Result r = Run({testutil::SourcePath("examples/ethanol.mol"), "--material", "O=1,0,0", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"type\": 5616, \"material\": \"O\", \"params\": {\"1004\": 6"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(CliTest, SaveAndOpenRoundTrip)
+{
+    const std::string scene = Path("scene.tsc");
+    const Result saved =
+        Run({testutil::SourcePath("examples/benzene.mol"), "--set", "OXTESSARY_SCALE=20", "--save", scene, "--json"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Result opened = Run({"--open", scene, "--json"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, saved.out);
+}
+
+TEST_F(CliTest, GlbPassesTheValidatorAndThePreviewHasItsSize)
+{
+    const std::string glb = Path("m.glb"), png = Path("m.png");
+    const Result r = Run({testutil::SourcePath("examples/aspirin.mol"), "--glb", glb, "--png", png, "--size", "320x200"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+    EXPECT_EQ(image.width, 320u);
+    EXPECT_EQ(image.height, 200u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    std::set<unsigned> colours;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    EXPECT_GT(colours.size(), 200u); // shaded balls, not a blank picture
+
+    const std::string validator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
+    if (!std::filesystem::exists(testutil::SourcePath("tools/gltf-validator/node_modules")))
+        GTEST_SKIP() << "the glTF validator is not installed (./run-tests installs it)";
+    EXPECT_EQ(std::system(("node " + Quote(validator) + " " + Quote(glb) + " >/dev/null").c_str()), 0);
+}
