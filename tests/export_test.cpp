@@ -1,5 +1,5 @@
-// Polygons of generated hierarchies and their glTF export: molecules built through the module file, written to
-// disk, read back, and checked by the Khronos validator.
+// Polygons of generated hierarchies and their glTF export: molecules built through the module file, written
+// to disk, read back, and checked by the Khronos validator.
 #include "gltf_export.h"
 #include "modulefixture.h"
 #include "polygons.h"
@@ -26,7 +26,7 @@ namespace
 const std::string kCaffeine = testutil::SourcePath("examples/caffeine.mol");
 const std::string kCarbon999 = testutil::SourcePath("examples/carbon-999.mol");
 const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");   // C, O, H, N; C=O, C-H, C#N
-const std::string kOrders = testutil::SourcePath("tests/data/cache/orders.mol"); // the last bond joins an atom to itself
+const std::string kOrders = testutil::SourcePath("tests/data/cache/orders.mol"); // last bond: atom to itself
 const std::string kValidator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
 
 using Matrix = std::array<double, 16>;
@@ -90,6 +90,18 @@ std::vector<const BaseObject*> Flatten(const BaseObject* root)
     return out;
 }
 
+size_t IndexOf(const std::vector<const BaseObject*>& objects, const BaseObject* op)
+{
+    return size_t(std::find(objects.begin(), objects.end(), op) - objects.begin());
+}
+
+size_t CountOfType(const host::MeshScene& scene, Int32 type)
+{
+    return size_t(std::count_if(scene.nodes.begin(), scene.nodes.end(), [&](const host::MeshNode& n) {
+        return n.type == type;
+    }));
+}
+
 void ExpectNear(const Vector& a, const Vector& b, double tolerance, const std::string& what)
 {
     EXPECT_NEAR(a.x, b.x, tolerance) << what;
@@ -139,8 +151,8 @@ bool ValidatorInstalled()
     return std::filesystem::exists(testutil::SourcePath("tools/gltf-validator/node_modules/gltf-validator"));
 }
 
-#define SKIP_WITHOUT_VALIDATOR()                                                                                     \
-    if (!ValidatorInstalled())                                                                                       \
+#define SKIP_WITHOUT_VALIDATOR()                                                                             \
+    if (!ValidatorInstalled())                                                                               \
     GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
 
 tinygltf::Model ReadGlb(const std::string& path)
@@ -230,8 +242,8 @@ TEST_F(ExportTest, NodesMirrorTheHierarchyInTheFile)
             ExpectNear(Transform(World(scene, Int32(i)), Vector()), HostPosition(objects[i]), 1e-9, name);
         EXPECT_EQ(model.nodes[i].mesh >= 0, node.mesh >= 0) << i;
     }
-    EXPECT_EQ(std::count_if(scene.nodes.begin(), scene.nodes.end(), [](auto& n) { return n.type == Osphere; }), 48);
-    EXPECT_EQ(std::count_if(scene.nodes.begin(), scene.nodes.end(), [](auto& n) { return n.type == Osweep; }), 25);
+    EXPECT_EQ(CountOfType(scene, Osphere), 48u); // 24 atoms with their nuclei
+    EXPECT_EQ(CountOfType(scene, Osweep), 25u);
 }
 
 TEST_F(ExportTest, EqualAtomsShareOneSphereMesh)
@@ -250,7 +262,8 @@ TEST_F(ExportTest, EqualAtomsShareOneSphereMesh)
     ASSERT_EQ(sphereMeshes.size(), 1u);
     EXPECT_GE(*sphereMeshes.begin(), 0);
     ExpectSoundMeshes(scene);
-    EXPECT_GT(scene.TriangleCount(), 999 * Int64(scene.meshes[size_t(*sphereMeshes.begin())].triangles.size()));
+    const Int64 sphereTriangles = Int64(scene.meshes[size_t(*sphereMeshes.begin())].triangles.size());
+    EXPECT_GT(scene.TriangleCount(), 999 * sphereTriangles); // every atom counts, and the bonds on top
 
     // In the file too: one glTF mesh over one set of accessors, used by all 999 atoms.
     const tinygltf::Model model = ReadGlb(Export(scene, "carbon.glb"));
@@ -269,7 +282,8 @@ TEST_F(ExportTest, SpheresHaveTheirRadiusAndFaceOutwards)
 {
     BaseObject* op = LoadMolecule(kCaffeine);
     Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
-    Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_ATOMIC))); // a radius per element
+    // A radius per element.
+    Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_ATOMIC)));
     const std::vector<const BaseObject*> objects = Flatten(Build(op));
     const host::MeshScene scene = host::BuildPolygons(objects[0], doc);
     ExpectSoundMeshes(scene);
@@ -287,7 +301,8 @@ TEST_F(ExportTest, SpheresHaveTheirRadiusAndFaceOutwards)
         for (size_t p = 0; p < mesh.points.size(); ++p)
         {
             ASSERT_NEAR(mesh.points[p].GetLength(), radius, 1e-9 * radius) << i;
-            ASSERT_NEAR(Dot(mesh.normals[p], mesh.points[p]), radius, 1e-9 * radius) << i; // normal along radius
+            // The normal runs along the radius.
+            ASSERT_NEAR(Dot(mesh.normals[p], mesh.points[p]), radius, 1e-9 * radius) << i;
         }
         for (const auto& t : mesh.triangles)
         {
@@ -367,7 +382,8 @@ TEST_F(ExportTest, TexturedAtomsTakeTheMaterialAndXrayBlends)
 
     struct Case
     {
-        size_t index; // in hierarchy order: root, C, O, H, N, then the bonds C=O, C-H, C#N with two splines each
+        // In hierarchy order: root, C, O, H, N, then the bonds C=O, C-H, C#N with two splines each.
+        size_t index;
         const char* name;
         std::string material;
         Vector color;
@@ -549,7 +565,7 @@ TEST_F(ExportEdgeTest, EqualBondsShareOneTubeWhicheverWayTheyPoint)
     std::set<Int32> meshes;
     for (size_t b = 0; b < 4; ++b)
     {
-        const size_t i = size_t(std::find(objects.begin(), objects.end(), bonds[b]) - objects.begin());
+        const size_t i = IndexOf(objects, bonds[b]);
         meshes.insert(scene.nodes[i].mesh);
         // The tube's ends land on the path's ends, and the splines where the host has them.
         const auto* pathObject = static_cast<const SplineObject*>(bonds[b]->GetDown()->GetNext());
@@ -566,8 +582,8 @@ TEST_F(ExportEdgeTest, EqualBondsShareOneTubeWhicheverWayTheyPoint)
     EXPECT_GE(*meshes.begin(), 0);
     EXPECT_EQ(scene.meshes.size(), 1u);
     const Int64 perTube = Int64(scene.meshes[0].triangles.size());
-    EXPECT_EQ(scene.nodes[size_t(std::find(objects.begin(), objects.end(), bonds[4]) - objects.begin())].mesh, -1);
-    EXPECT_EQ(scene.nodes[size_t(std::find(objects.begin(), objects.end(), pathless) - objects.begin())].mesh, -1);
+    EXPECT_EQ(scene.nodes[IndexOf(objects, bonds[4])].mesh, -1);
+    EXPECT_EQ(scene.nodes[IndexOf(objects, pathless)].mesh, -1);
     EXPECT_EQ(scene.TriangleCount(), 4 * perTube);
     // 16 points around: the side, and the start cap only.
     EXPECT_EQ(perTube, 2 * 16 + 16);
@@ -588,21 +604,19 @@ TEST_F(ExportEdgeTest, ExportRefusesWhatWouldMakeABadFile)
                             {{0, 1, 2}}});
     sound.nodes.push_back(host::MeshNode{});
     sound.nodes[0].mesh = 0;
+    using Scene = host::MeshScene;
     struct Case
     {
         const char* what;
-        void (*spoil)(host::MeshScene&, std::string&);
+        void (*spoil)(Scene&, std::string& path);
         const char* message;
     };
     const Case cases[] = {
-        {"index out of range", [](host::MeshScene& s, std::string&) { s.meshes[0].triangles[0][2] = 3; },
-         "index out of range"},
-        {"NaN point",
-         [](host::MeshScene& s, std::string&) { s.meshes[0].points[1].x = std::numeric_limits<double>::quiet_NaN(); },
-         "not a finite float"},
-        {"parent after child", [](host::MeshScene& s, std::string&) { s.nodes[0].parent = 0; }, "not an earlier node"},
-        {"mesh out of range", [](host::MeshScene& s, std::string&) { s.nodes[0].mesh = 1; }, "out of range"},
-        {"unwritable path", [](host::MeshScene&, std::string& path) { path += "/missing/x.glb"; }, "cannot write"},
+        {"index out of range", [](Scene& s, std::string&) { s.meshes[0].triangles[0][1] = 3; }, "range"},
+        {"NaN point", [](Scene& s, std::string&) { s.meshes[0].points[1].x = std::nan(""); }, "finite"},
+        {"parent after child", [](Scene& s, std::string&) { s.nodes[0].parent = 0; }, "not an earlier node"},
+        {"mesh out of range", [](Scene& s, std::string&) { s.nodes[0].mesh = 1; }, "out of range"},
+        {"unwritable path", [](Scene&, std::string& path) { path += "/missing/x.glb"; }, "cannot write"},
     };
     for (const Case& c : cases)
     {

@@ -2,7 +2,7 @@
 # Installs them when run as root; otherwise prints the exact command and stops.
 
 tessary_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
-                  libtinygltf-dev nlohmann-json3-dev libstb-dev libpng-dev nodejs npm)
+                  libtinygltf-dev libpng-dev)
 
 tessary_ensure_packages() {
     local wanted=("$@") missing=()
@@ -18,4 +18,10 @@ tessary_ensure_packages() {
     echo "Installing Debian packages: ${missing[*]}" >&2
     apt-get update -qq >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+}
+
+# Node.js with npm runs the glTF validator; a machine may already have both from elsewhere than Debian.
+tessary_ensure_node() {
+    command -v node >/dev/null && command -v npm >/dev/null && return 0
+    tessary_ensure_packages nodejs npm
 }

@@ -1,5 +1,5 @@
-// glTF export through libtinygltf, which lays out the JSON and the GLB chunks; this file maps a MeshScene onto
-// its model.
+// glTF export through libtinygltf, which lays out the JSON and the GLB chunks; this file maps a MeshScene
+// onto its model.
 #include "gltf_export.h"
 
 #include <tiny_gltf.h>
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace host
 {
@@ -40,8 +41,22 @@ bool FitsFloat(const Vector& v)
     return FitsFloat(v.x) && FitsFloat(v.y) && FitsFloat(v.z);
 }
 
-// glTF strings are UTF-8, and the JSON writer throws on anything else: names typed by users or read from files
-// may hold other bytes. Each byte that does not start a valid sequence becomes U+FFFD.
+// Bytes of the UTF-8 sequence a lead byte starts (0: not a lead byte), and the code bits the lead byte holds.
+std::pair<size_t, std::uint32_t> Utf8Lead(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1, lead};
+    if ((lead >> 5) == 0x6)
+        return {2, lead & 0x1Fu};
+    if ((lead >> 4) == 0xE)
+        return {3, lead & 0x0Fu};
+    if ((lead >> 3) == 0x1E)
+        return {4, lead & 0x07u};
+    return {0, 0};
+}
+
+// glTF strings are UTF-8, and the JSON writer throws on anything else: names typed by users or read from
+// files may hold other bytes. Each byte that does not start a valid sequence becomes U+FFFD.
 std::string ValidUtf8(std::string_view s)
 {
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000}; // below these: overlong
@@ -50,10 +65,8 @@ std::string ValidUtf8(std::string_view s)
     size_t i = 0;
     while (i < s.size())
     {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        auto [length, code] = Utf8Lead(static_cast<unsigned char>(s[i]));
         bool valid = length > 0 && i + length <= s.size();
-        std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
         for (size_t k = 1; valid && k < length; ++k)
         {
             const auto next = static_cast<unsigned char>(s[i + k]);
@@ -138,6 +151,10 @@ public:
 
     tinygltf::Model Build()
     {
+        _hasChildren.assign(_scene.nodes.size(), false);
+        for (const MeshNode& node : _scene.nodes)
+            if (node.parent >= 0)
+                _hasChildren[size_t(node.parent)] = true;
         for (size_t i = 0; i < _scene.nodes.size(); ++i)
             AddNode(_scene.nodes[i], int(i));
         if (_model.buffers[0].data.empty())
@@ -162,19 +179,13 @@ private:
             node.mesh = MeshFor(source.mesh, MaterialFor(source));
         // tinygltf writes a node with no property at all as null, which is not a node; an explicit zero
         // translation keeps it an object (children are only added later, so check for them up front).
-        if (node.name.empty() && node.matrix.empty() && node.mesh < 0 && !HasChildren(index))
+        if (node.name.empty() && node.matrix.empty() && node.mesh < 0 && !_hasChildren[size_t(index)])
             node.translation = {0.0, 0.0, 0.0};
         _model.nodes.push_back(std::move(node));
         if (source.parent >= 0)
             _model.nodes[size_t(source.parent)].children.push_back(index);
         else
             _model.scenes[0].nodes.push_back(index);
-    }
-
-    bool HasChildren(int index) const
-    {
-        const size_t next = size_t(index) + 1;
-        return next < _scene.nodes.size() && _scene.nodes[next].parent == index; // children follow their parent
     }
 
     // A material for each distinct look.
@@ -186,9 +197,10 @@ private:
             return it->second;
         tinygltf::Material material;
         material.name = ValidUtf8(node.material);
-        material.pbrMetallicRoughness.baseColorFactor = {rgb[0], rgb[1], rgb[2], node.xray ? kXrayAlpha : 1.0};
-        material.pbrMetallicRoughness.metallicFactor = 0.0;
-        material.pbrMetallicRoughness.roughnessFactor = kRoughness;
+        tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
+        pbr.baseColorFactor = {rgb[0], rgb[1], rgb[2], node.xray ? kXrayAlpha : 1.0};
+        pbr.metallicFactor = 0.0;
+        pbr.roughnessFactor = kRoughness;
         if (node.xray)
             material.alphaMode = "BLEND";
         _model.materials.push_back(std::move(material));
@@ -220,7 +232,8 @@ private:
         if (auto it = _geometry.find(mesh); it != _geometry.end())
             return it->second;
         const Mesh& source = _scene.meshes[size_t(mesh)];
-        const Geometry geometry{Vec3Accessor(source.points), Vec3Accessor(source.normals), IndexAccessor(source)};
+        const Geometry geometry{Vec3Accessor(source.points), Vec3Accessor(source.normals),
+                                IndexAccessor(source)};
         _geometry[mesh] = geometry;
         return geometry;
     }
@@ -262,9 +275,9 @@ private:
                     ints.push_back(std::uint32_t(index));
             }
         tinygltf::Accessor accessor;
-        accessor.bufferView = shortIndices
-                                  ? View(shorts.data(), shorts.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER)
-                                  : View(ints.data(), ints.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        constexpr int target = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
+        accessor.bufferView = shortIndices ? View(shorts.data(), shorts.size() * 2, target)
+                                           : View(ints.data(), ints.size() * 4, target);
         accessor.componentType =
             shortIndices ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
         accessor.type = TINYGLTF_TYPE_SCALAR;
@@ -295,6 +308,7 @@ private:
     }
 
     const MeshScene& _scene;
+    std::vector<bool> _hasChildren;
     tinygltf::Model _model;
     std::map<int, Geometry> _geometry;
     std::map<std::pair<int, int>, int> _meshes;

@@ -153,9 +153,10 @@ Vector Bezier(const Vector& p0, const Vector& p1, const Vector& p2, const Vector
     return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
 }
 
-// Each segment is cut into SUB + 1 equal steps of its parameter (uniform interpolation); a Bezier segment runs
-// from point i over p_i + vr_i and p_i+1 + vl_i+1 to point i+1. Other spline types give straight segments.
-// No outline when there are no points, values are not finite, or fewer distinct points than a shape needs.
+// Each segment is cut into SUB + 1 equal steps of its parameter (uniform interpolation); a Bezier segment
+// runs from point i over p_i + vr_i and p_i+1 + vl_i+1 to point i+1. Other spline types give straight
+// segments. No outline when there are no points, values are not finite, or fewer distinct points than a
+// shape needs.
 std::optional<Outline> SampleProfile(const BaseObject* op)
 {
     const auto* spline = dynamic_cast<const SplineObject*>(op);
@@ -168,9 +169,9 @@ std::optional<Outline> SampleProfile(const BaseObject* op)
 
     Outline outline;
     outline.closed = bc->GetBool(SPLINEOBJECT_CLOSED);
-    const bool interpolated =
-        bc->GetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM) != SPLINEOBJECT_INTERPOLATION_NONE;
-    const Int32 steps = interpolated ? std::clamp(bc->GetInt32(SPLINEOBJECT_SUB, kDefaultSplineSub), 0, kMaxSplineSub) + 1 : 1;
+    const Int32 interpolation = bc->GetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM);
+    const Int32 sub = std::clamp(bc->GetInt32(SPLINEOBJECT_SUB, kDefaultSplineSub), 0, kMaxSplineSub);
+    const Int32 steps = interpolation == SPLINEOBJECT_INTERPOLATION_NONE ? 1 : sub + 1;
     const Int32 segments = outline.closed ? count : count - 1;
     auto flat = [](const Vector& v) { return Vector(v.x, v.y, 0.0); };
     for (Int32 s = 0; s < segments; ++s)
@@ -259,11 +260,15 @@ void AddCap(Mesh& mesh, const Outline& outline, Float z, Float facing, bool coun
     {
         const Int32 a = base + 1 + i;
         const Int32 b = base + 1 + (i + 1) % n;
-        mesh.triangles.push_back(forward ? std::array<Int32, 3>{base, a, b} : std::array<Int32, 3>{base, b, a});
+        if (forward)
+            mesh.triangles.push_back({base, a, b});
+        else
+            mesh.triangles.push_back({base, b, a});
     }
 }
 
-// The outline moved from z = 0 to z = length: a ring at each end, the tube between them, and the caps asked for.
+// The outline moved from z = 0 to z = length: a ring at each end, the tube between them, and the caps asked
+// for.
 Mesh TubeMesh(const Outline& outline, Float length, bool startCap, bool endCap)
 {
     const std::vector<Vector>& p = outline.points;
@@ -385,8 +390,8 @@ Int32 SphereFor(const BaseObject* op, MeshLibrary& library)
     radius = std::isnan(radius) ? 0.0 : std::fabs(radius);
     if (!(radius > 0.0) || !FitsFloat(radius))
         return -1;
-    const Int32 segments =
-        std::clamp(bc->GetInt32(PRIM_SPHERE_SUB, kDefaultSphereSegments), kMinSphereSegments, kMaxSphereSegments);
+    const Int32 asked = bc->GetInt32(PRIM_SPHERE_SUB, kDefaultSphereSegments);
+    const Int32 segments = std::clamp(asked, kMinSphereSegments, kMaxSphereSegments);
     return library.Sphere(radius, segments);
 }
 
@@ -417,7 +422,10 @@ void ResolveLook(const BaseObject* op, const BaseDocument* doc, MeshNode& node)
 class SceneBuilder
 {
 public:
-    SceneBuilder(const BaseDocument* doc, MeshScene& scene) : _doc(doc), _scene(scene), _library(scene.meshes) {}
+    SceneBuilder(const BaseDocument* doc, MeshScene& scene)
+        : _doc(doc), _scene(scene), _library(scene.meshes)
+    {
+    }
 
     // Adds op and, after it, its children. `correction` undoes the parent's geometry placement (a sweep's
     // tube frame), so every object stays at its own position in its parent's space.
