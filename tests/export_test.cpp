@@ -626,7 +626,7 @@ TEST_F(ExportEdgeTest, ExportRefusesWhatWouldMakeABadFile)
         c.spoil(scene, path);
         std::string error;
         EXPECT_FALSE(host::ExportGlb(scene, path, &error)) << c.what;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << " [" << c.message << "]: " << error;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
     }
     std::string error;
