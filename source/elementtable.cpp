@@ -21,12 +21,11 @@ Float ParseRadius(const String& field)
     return field.IsEmpty() ? 1.0 : field.ToFloat();
 }
 
-Bool EqualIgnoringCase(const String& a, const String& upper)
+Bool EqualIgnoringCase(std::string_view a, std::string_view upper)
 {
-    const Int n = a.GetLength();
-    if (n != upper.GetLength())
+    if (a.size() != upper.size())
         return false;
-    for (Int i = 0; i < n; ++i)
+    for (size_t i = 0; i < a.size(); ++i)
     {
         Char c = a[i];
         if (c >= 'a' && c <= 'z')
@@ -77,8 +76,9 @@ Int32 FindElementIndex(String symbol, const ElementTable& table)
     symbol = symbol.ToUpper();
     symbol.Trim();
     const Int count = table.GetCount() < 0x7fffffff ? table.GetCount() : 0x7fffffff;
+    const std::string_view wanted = symbol.View();
     for (Int i = 0; i < count; ++i)
-        if (EqualIgnoringCase(table[i].symbol, symbol))
+        if (EqualIgnoringCase(table[i].symbol.View(), wanted))
             return Int32(i);
     return -1;
 }

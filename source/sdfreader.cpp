@@ -63,6 +63,48 @@ private:
     Char _text[kLineBuffer];
     Int _length = 0;
 };
+// The element index of each symbol field seen in this file: molecules repeat a handful of elements, and the
+// lookup depends on nothing but the field's text and the table, which stays the same during a read.
+class SymbolCache
+{
+public:
+    Int32 Find(std::string_view field, const ElementTable& elements)
+    {
+        for (Int i = 0; i < _count; ++i)
+            if (_entries[i].field == field)
+                return _entries[i].index;
+        const Int32 index = FindElementIndex(String(field), elements);
+        Entry& slot = _entries[_count < kSize ? _count++ : (_next++ % kSize)];
+        slot.field.assign(field.data(), field.size());
+        slot.index = index;
+        return index;
+    }
+
+private:
+    static constexpr Int kSize = 8;
+    struct Entry
+    {
+        struct Field
+        {
+            Char text[3] = {};
+            Int length = 0;
+            void assign(const Char* p, size_t n)
+            {
+                length = Int(n);
+                for (size_t i = 0; i < n; ++i)
+                    text[i] = p[i];
+            }
+            Bool operator==(std::string_view other) const
+            {
+                return std::string_view(text, size_t(length)) == other;
+            }
+        } field;
+        Int32 index = -1;
+    };
+    Entry _entries[kSize];
+    Int _count = 0;
+    Int _next = 0;
+};
 } // namespace
 
 Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomArray& atoms,
@@ -109,11 +151,11 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
 
         // The held number (1-based position in atoms) of each file atom; 0 where the atom was left out.
         Int32 heldNumber[kMaxAtoms + 1] = {};
+        SymbolCache symbols;
         for (Int32 i = 1; i <= atomCount; ++i)
         {
             line.Next();
-            String symbol(line.Field(30, 3));
-            const Int32 index = FindElementIndex(symbol, elements);
+            const Int32 index = symbols.Find(line.Field(30, 3), elements);
             if (index < 0)
                 continue; // not an element of the table: the atom is left out
             const AtomRecord atom{index, line.FloatField(0, 10), line.FloatField(10, 10), line.FloatField(20, 10)};

@@ -1,6 +1,11 @@
 // The host value layer as the module relies on it: strings, file names, arrays, containers and streams.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "c4d.h"
 #include "host.h"
 #include "testutil.h"
@@ -188,6 +193,30 @@ TEST(HostString, Numbers)
         Bool error = !c.error;
         EXPECT_EQ(String(c.text).ToInt64(&error), c.value);
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// Coordinates take a shortcut past the general parser; it must round exactly as the general one does.
+TEST(HostString, DecimalsConvertExactlyAsTheGeneralParser)
+{
+    std::mt19937_64 random(20261212);
+    std::vector<std::string> texts = {"0", "-0.0", "5.", ".5", "0.1", "-1.2345", "999999999999999",
+                                      "0.000000000000001", "123456789.012345", "1234567890123456", "1e3"};
+    for (int i = 0; i < 20000; ++i)
+    {
+        char buf[32];
+        const int decimals = int(random() % 7);
+        const double v = double(int64_t(random() % 2000000000) - 1000000000) / 1000.0;
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        texts.emplace_back(buf);
+    }
+    for (const std::string& t : texts)
+    {
+        Bool error = true;
+        const Float got = maxon::CStringToFloat(t.data(), Int(t.size()), &error);
+        EXPECT_FALSE(error) << t;
+        EXPECT_EQ(got, std::strtod(t.c_str(), nullptr)) << t;
+        EXPECT_EQ(std::signbit(got), std::signbit(std::strtod(t.c_str(), nullptr))) << t;
     }
 }
 

@@ -21,7 +21,8 @@ namespace
 {
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    // Blank, and tab, LF, VT, FF and CR, which sit together from 9 to 13.
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 std::string_view TrimView(std::string_view s)
@@ -48,11 +49,33 @@ T ParseInteger(std::string_view text, Bool* error, int base)
         t.remove_prefix(2);
     else
         base = 10;
+    // Digits by hand: the fixed-column fields of a molfile are short, and this is the reader's hot path.
     unsigned long long magnitude = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), magnitude, base);
+    bool ok = !t.empty();
+    for (char c : t)
+    {
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = unsigned(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = unsigned(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = unsigned(c - 'A' + 10);
+        else
+        {
+            ok = false;
+            break;
+        }
+        if (magnitude > (~0ull - digit) / unsigned(base))
+        {
+            ok = false; // does not fit in 64 bits
+            break;
+        }
+        magnitude = magnitude * unsigned(base) + digit;
+    }
     const unsigned long long limit = negative ? (unsigned long long)std::numeric_limits<T>::max() + 1ull
                                               : (unsigned long long)std::numeric_limits<T>::max();
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || magnitude > limit)
+    if (!ok || magnitude > limit)
     {
         if (error != nullptr)
             *error = true;
@@ -211,9 +234,56 @@ Int32 CStringToInt32(const Char* text, Int length, Bool* error)
     return ParseInteger<Int32>(std::string_view(text, size_t(length < 0 ? 0 : length)), error, 10);
 }
 
+namespace
+{
+// Plain decimals such as "-1.2345", the whole of a molfile's coordinates, without the general parser: with at
+// most 15 digits the digits and the power of ten are exact doubles, so one division rounds exactly as
+// from_chars would.
+bool ParsePlainDecimal(std::string_view t, double& value)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (negative)
+        ++i;
+    unsigned long long digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < t.size(); ++i)
+    {
+        const char c = t[i];
+        if (c == '.' && fraction < 0)
+            fraction = 0;
+        else if (c >= '0' && c <= '9')
+        {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + unsigned(c - '0');
+            if (fraction >= 0)
+                ++fraction;
+        }
+        else
+            return false;
+    }
+    if (count == 0)
+        return false;
+    value = double(digits) / kPowers[fraction < 0 ? 0 : fraction];
+    if (negative)
+        value = -value;
+    return true;
+}
+} // namespace
+
 Float CStringToFloat(const Char* text, Int length, Bool* error)
 {
     std::string_view t = TrimView(std::string_view(text, size_t(length < 0 ? 0 : length)));
+    double plain = 0.0;
+    if (ParsePlainDecimal(t, plain))
+    {
+        if (error != nullptr)
+            *error = false;
+        return plain;
+    }
     if (!t.empty() && t[0] == '+')
         t.remove_prefix(1);
     double value = 0.0;
