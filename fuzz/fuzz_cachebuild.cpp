@@ -2,7 +2,8 @@
 // molecule file from the rest of the input.
 //
 // Input, in this order:
-//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments, bond caps;
+//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments,
+//     bond caps;
 //   seven doubles (any bits, NaN and infinities included): atom radius, radius scale, scale, bond radius,
 //     double-bond factor, nucleus scale, triple-bond factor;
 //   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen;
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzhost::Check(root != nullptr, "a cache is built");
     // Each atom gives at most a sphere and a nucleus, each bond at most a tube of a profile and a path.
     const MoleculeObject* mol = op->GetNodeData<MoleculeObject>();
-    fuzzhost::Check(CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(), "no extra pieces");
+    fuzzhost::Check(CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(),
+                    "no extra pieces");
     for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
     {
         if (c->GetType() != Osweep)

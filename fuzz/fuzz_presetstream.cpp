@@ -36,7 +36,8 @@ void CheckShown(const BaseContainer& bc, const MoleculeObject& mol, Int32 index)
     const ColorPreset& preset = index >= 0 && index < mol.presets.GetCount()
                                     ? mol.presets[index]
                                     : DefaultColorPreset(index);
-    const Vector* slots[] = {&preset.hydrogen, &preset.carbon, &preset.oxygen, &preset.nitrogen, &preset.other};
+    const Vector* slots[] = {&preset.hydrogen, &preset.carbon, &preset.oxygen, &preset.nitrogen,
+                             &preset.other};
     for (int slot = 0; slot < 5; ++slot)
         fuzzhost::Check(Same(bc.GetVector(kSlotParameters[slot]), *slots[slot]), "the shown preset");
 }

@@ -27,7 +27,8 @@ enum Step
     kBuildOpened,
     kStepCount
 };
-const char* const kStepNames[] = {"make", "load", "slot", "build", "duplicate", "save", "open", "build opened"};
+const char* const kStepNames[] = {"make",      "load", "slot", "build",
+                                  "duplicate", "save", "open", "build opened"};
 
 // What a molecule object holds, counted.
 struct Held
@@ -82,7 +83,8 @@ Held HeldBy(BaseObject* op)
     for (const AtomRecord& a : mol->atoms)
         EXPECT_TRUE(a.elementIndex >= 0 && a.elementIndex < h.elements);
     for (const BondRecord& b : mol->bonds)
-        EXPECT_TRUE(b.firstAtom >= 1 && b.firstAtom <= h.atoms && b.secondAtom >= 1 && b.secondAtom <= h.atoms);
+        EXPECT_TRUE(b.firstAtom >= 1 && b.firstAtom <= h.atoms && b.secondAtom >= 1 &&
+                    b.secondAtom <= h.atoms);
     return h;
 }
 
@@ -103,7 +105,8 @@ Built BuiltBy(const BaseObject* op)
         // A tube is whole or not there.
         const auto* profile = static_cast<const SplineObject*>(c->GetDown());
         EXPECT_TRUE(profile != nullptr && profile->GetPointCount() == 4 && profile->GetTangentR() != nullptr);
-        const auto* path = profile != nullptr ? static_cast<const SplineObject*>(profile->GetNext()) : nullptr;
+        const auto* path =
+            profile != nullptr ? static_cast<const SplineObject*>(profile->GetNext()) : nullptr;
         EXPECT_TRUE(path != nullptr && path->GetPointCount() == 2 && path->GetNext() == nullptr);
     }
     return b;

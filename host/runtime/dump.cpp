@@ -73,11 +73,7 @@ std::string Container(const BaseContainer& bc, const BaseDocument* doc)
     {
         if (i > 0)
             out += ", ";
-        // Appended piece by piece: g++ 12 at -O3 warns falsely on the chained temporaries.
-        out += '"';
-        out += std::to_string(bc.GetIndexId(i));
-        out += "\": ";
-        out += Value(bc.GetIndexData(i), doc);
+        out += "\"" + std::to_string(bc.GetIndexId(i)) + "\": " + Value(bc.GetIndexData(i), doc);
     }
     return out + "}";
 }
