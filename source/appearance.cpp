@@ -3,6 +3,19 @@
 
 #include "oxtessary.h"
 
+namespace
+{
+// Display colours show wherever an object has no material.
+void SetDisplayColor(BaseObject* op, const Vector& color, Bool xray)
+{
+    ObjectColorProperties props;
+    props.color = color;
+    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
+    props.xray = xray;
+    op->SetColorProperties(&props);
+}
+} // namespace
+
 const ElementSettings* MoleculeObject::FindSettings(Int32 code, Int32 recordCount) const
 {
     const Int count = recordCount < elementSettings.GetCount() ? recordCount : elementSettings.GetCount();
@@ -40,32 +53,25 @@ void MoleculeObject::ApplyAtomAppearance(BaseObject* sphere, const AtomRecord& a
         AttachTexture(sphere, *settings, true);
         return;
     }
-    ObjectColorProperties props;
+    Vector color;
     switch (colorSource)
     {
         case 0:
             // Callers only build atoms whose index lies inside the table.
-            props.color = elements[atom.elementIndex].color;
+            color = elements[atom.elementIndex].color;
             break;
         case 1:
-            props.color = PresetSlot(PresetOrDefault(presets, presetIndex), PresetSlotOfElement(atom.elementIndex));
+            color = PresetSlot(PresetOrDefault(presets, presetIndex), PresetSlotOfElement(atom.elementIndex));
             break;
         default:
-            props.color = Vector(0.0, 0.0, 0.0);
-            break;
+            break; // black
     }
-    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
-    props.xray = xray;
-    sphere->SetColorProperties(&props);
+    SetDisplayColor(sphere, color, xray);
 }
 
 void MoleculeObject::ApplyNucleusAppearance(BaseObject* nucleus, Int32 recordCount)
 {
-    ObjectColorProperties props;
-    props.color = nucleusColor;
-    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
-    props.xray = false;
-    nucleus->SetColorProperties(&props);
+    SetDisplayColor(nucleus, nucleusColor, false); // nuclei never show X-ray
     const ElementSettings* settings = FindSettings(SETTINGS_CODE_NUCLEUS, recordCount);
     if (settings != nullptr && settings->material != nullptr)
         AttachTexture(nucleus, *settings, false);
@@ -77,28 +83,25 @@ void MoleculeObject::ApplyBondAppearance(BaseObject* sweep, Int32 order, Int32 r
     const Int64 code = Int64(SETTINGS_CODE_BOND) + order;
     const ElementSettings* settings =
         code >= -0x80000000LL && code <= 0x7fffffffLL ? FindSettings(Int32(code), recordCount) : nullptr;
-    ObjectColorProperties props;
+    Vector color;
     switch (order)
     {
         case 1:
-            props.color = singleBondColor;
+            color = singleBondColor;
             break;
         case 2:
-            props.color = doubleBondColor;
+            color = doubleBondColor;
             break;
         case 3:
-            props.color = tripleBondColor;
+            color = tripleBondColor;
             break;
         case 4:
-            props.color = aromaticBondColor;
+            color = aromaticBondColor;
             break;
         default:
-            props.color = Vector(0.0, 0.0, 0.0);
-            break;
+            break; // black
     }
-    props.usecolor = ID_BASEOBJECT_USECOLOR_AUTOMATIC;
-    props.xray = xray;
-    sweep->SetColorProperties(&props);
+    SetDisplayColor(sweep, color, xray);
     if (settings != nullptr && settings->material != nullptr)
         AttachTexture(sweep, *settings, false);
 }

@@ -31,16 +31,6 @@ const std::string kValidator = testutil::SourcePath("tools/gltf-validator/valida
 
 using Matrix = std::array<double, 16>;
 
-Float Dot(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector Cross(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
     Matrix r{};

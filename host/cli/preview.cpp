@@ -26,16 +26,6 @@ constexpr float kNoDepth = -std::numeric_limits<float>::infinity();
 const Vector kBackgroundTop{0.64, 0.64, 0.64};
 const Vector kBackgroundBottom{0.42, 0.42, 0.42};
 
-double Dot(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector Cross(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // The unit vector along v, or zero when v has no usable direction. Divided by its largest component first,
 // so that very large or very small vectors do not overflow or vanish when squared.
 Vector Normalized(const Vector& v)

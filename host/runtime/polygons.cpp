@@ -33,16 +33,6 @@ const Vector kDefaultMaterialColor(0.8, 0.8, 0.8);
 
 // ---- small vector and matrix helpers
 
-Float Dot(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector Cross(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // Unit vector along v, or the zero vector when v has no direction. Scales by the largest component first so
 // that tiny (denormal) differences still give a direction instead of a division by zero.
 Vector Direction(const Vector& v)

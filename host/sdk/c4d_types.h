@@ -43,6 +43,16 @@ struct Vector
     Float GetLength() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+constexpr Float Dot(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+constexpr Vector Cross(const Vector& a, const Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 constexpr Float MAXVALUE_FLOAT = 1.7976931348623157e308;
 
 // The host's allocator. Every growth of a BaseArray and every object the module makes with NewObj goes
@@ -66,6 +76,8 @@ using maxon::UChar;
 using maxon::UInt;
 using maxon::UInt32;
 using maxon::Vector;
+using maxon::Cross;
+using maxon::Dot;
 
 struct Tangent
 {
