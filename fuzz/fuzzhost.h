@@ -27,20 +27,22 @@ inline void Check(bool condition, const char* what)
         Fail(what);
 }
 
-// A folder of this process, removed at exit; several fuzzing processes never share one.
+// A folder of this process, removed at exit; several fuzzing processes never share one. The path itself is
+// never destroyed: the removal at exit may run after static objects are gone.
 inline const std::filesystem::path& ScratchDir()
 {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path* const dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tessary-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             Fail("no scratch folder");
+        auto* path = new std::filesystem::path(pattern);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(ScratchDir(), ec);
         });
-        return std::filesystem::path(pattern);
+        return path;
     }();
-    return dir;
+    return *dir;
 }
 
 // Writes the bytes to name in the scratch folder and answers the full path.
