@@ -73,27 +73,6 @@ protected:
         op->SetDirty(DIRTYFLAGS::DATA);
         return Build(op);
     }
-    void Set(BaseObject* op, Int32 id, const GeData& value) { host::SetUserParameter(op, id, value); }
-
-    // A material slot as the user makes one: add, show the description, type the symbol, link the material.
-    void AddSlot(BaseObject* op, const char* symbol, BaseMaterial* material)
-    {
-        host::PressButton(op, OXTESSARY_ADD_MATERIAL);
-        Description description;
-        DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
-        host::BuildDescription(op, description, flags);
-        const Int32 base = 20 * (op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT) - 1);
-        Set(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(String(symbol)));
-        op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
-    }
-
-    BaseMaterial* NewMaterial(const char* name)
-    {
-        BaseMaterial* mat = BaseMaterial::Alloc(Mmaterial);
-        mat->SetName(String(name));
-        doc->InsertMaterial(mat);
-        return mat;
-    }
 };
 
 TEST_F(CacheTest, NoMoleculeBuildsAnEmptyRoot)

@@ -163,29 +163,6 @@ const tinygltf::Material& MaterialOf(const tinygltf::Model& model, const tinyglt
 class ExportTest : public testutil::ModuleTest
 {
 protected:
-    void Set(BaseObject* op, Int32 id, const GeData& value) { host::SetUserParameter(op, id, value); }
-
-    BaseMaterial* NewMaterial(const char* name, const Vector& color)
-    {
-        BaseMaterial* mat = BaseMaterial::Alloc(Mmaterial);
-        mat->SetName(String(name));
-        mat->GetDataInstance()->SetVector(MATERIAL_COLOR_COLOR, color);
-        doc->InsertMaterial(mat);
-        return mat;
-    }
-
-    // A material slot as the user makes one: add, show the description, type the symbol, link the material.
-    void AddSlot(BaseObject* op, const char* symbol, BaseMaterial* material)
-    {
-        host::PressButton(op, OXTESSARY_ADD_MATERIAL);
-        Description description;
-        DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
-        host::BuildDescription(op, description, flags);
-        const Int32 base = 20 * (op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT) - 1);
-        Set(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(String(symbol)));
-        op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
-    }
-
     // Exports into the temporary folder and answers the file's path.
     std::string Export(const host::MeshScene& scene, const std::string& name)
     {

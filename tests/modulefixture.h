@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host.h"
+#include "oxtessary.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,32 @@ protected:
     {
         doc->ExecutePasses(nullptr, true, true, true, cinema::BUILDFLAGS::NONE);
         return op->GetCache();
+    }
+
+    void Set(cinema::BaseObject* op, cinema::Int32 id, const cinema::GeData& value)
+    {
+        host::SetUserParameter(op, id, value);
+    }
+
+    cinema::BaseMaterial* NewMaterial(const char* name, const cinema::Vector& color = cinema::Vector(0.8))
+    {
+        cinema::BaseMaterial* mat = cinema::BaseMaterial::Alloc(cinema::Mmaterial);
+        mat->SetName(cinema::String(name));
+        mat->GetDataInstance()->SetVector(cinema::MATERIAL_COLOR_COLOR, color);
+        doc->InsertMaterial(mat);
+        return mat;
+    }
+
+    // A material slot as the user makes one: add, show the description, type the symbol, link the material.
+    void AddSlot(cinema::BaseObject* op, const char* symbol, cinema::BaseMaterial* material)
+    {
+        host::PressButton(op, OXTESSARY_ADD_MATERIAL);
+        cinema::Description description;
+        cinema::DESCFLAGS_DESC flags = cinema::DESCFLAGS_DESC::NONE;
+        host::BuildDescription(op, description, flags);
+        const cinema::Int32 base = 20 * (op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT) - 1);
+        Set(op, OXTESSARY_MATERIAL_SYMBOL + base, cinema::GeData(cinema::String(symbol)));
+        op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
     }
 
     host::Module module;
