@@ -26,14 +26,6 @@ const Int32 kSizes[] = {OXTESSARY_ATOM_RADIUS,        OXTESSARY_RADIUS_SCALE,  O
 const Int32 kSwitches[] = {OXTESSARY_XRAY, OXTESSARY_SHOW_NUCLEUS, OXTESSARY_SHOW_HYDROGEN};
 constexpr int kMaxSlots = 5;
 constexpr int kMaxSymbol = 8;
-
-Int CountChildren(const BaseObject* op)
-{
-    Int n = 0;
-    for (const BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
-        ++n;
-    return n;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -85,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzhost::Check(root != nullptr, "a cache is built");
     // Each atom gives at most a sphere and a nucleus, each bond at most a tube of a profile and a path.
     const MoleculeObject* mol = op->GetNodeData<MoleculeObject>();
-    fuzzhost::Check(CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(),
+    fuzzhost::Check(fuzzhost::CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(),
                     "no extra pieces");
     for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
     {

@@ -10,14 +10,6 @@ namespace
 {
 const char* const kNames[] = {"input.sdf", "input.mol", "input.mol2", "input.pdb", "input", "input.MOL"};
 constexpr Int kMaxAtoms = 999; // three columns of the counts line
-
-Int CountChildren(const BaseObject* op)
-{
-    Int n = 0;
-    for (const BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
-        ++n;
-    return n;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
     const BaseObject* root = op->GetCache();
     fuzzhost::Check(root != nullptr, "a cache is built");
-    fuzzhost::Check(CountChildren(root) == atoms + mol->bonds.GetCount(), "one piece per atom and bond");
+    fuzzhost::Check(fuzzhost::CountChildren(root) == atoms + mol->bonds.GetCount(), "one piece per atom and bond");
 
     BaseDocument::Free(doc);
     return 0;

@@ -110,4 +110,13 @@ inline void ResetHost()
     host::Faults::Clear();
 }
 #endif
+// Number of direct children of a cache root.
+inline cinema::Int CountChildren(const cinema::BaseObject* op)
+{
+    cinema::Int n = 0;
+    for (const cinema::BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
+        ++n;
+    return n;
+}
+
 } // namespace fuzzhost

@@ -53,8 +53,8 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
         return nullptr;
 
     // The ends are exactly the positions of the two atom spheres.
-    const Vector p1((a.x - centre.x) * scale, (a.y - centre.y) * scale, (a.z - centre.z) * scale);
-    const Vector p2((b.x - centre.x) * scale, (b.y - centre.y) * scale, (b.z - centre.z) * scale);
+    const Vector p1 = AtomPosition(a, centre);
+    const Vector p2 = AtomPosition(b, centre);
 
     // A multiple bond is one thicker tube.
     Float radius = bondRadius;

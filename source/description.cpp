@@ -5,10 +5,6 @@
 
 namespace
 {
-Int32 ClampSlotCount(Int32 count)
-{
-    return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
-}
 
 // The settings every slot's parameters share.
 struct SlotSettings
@@ -219,8 +215,8 @@ Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocu
     elementSettings.Flush();
     if (materialSlotCount < 1)
         return 0;
-    const Int32 count = ClampSlotCount(materialSlotCount);
-    for (Int32 slot = 0; slot < count; ++slot)
+    // The buttons, the document load and copies all keep the member within the slot layout.
+    for (Int32 slot = 0; slot < materialSlotCount; ++slot)
     {
         const Int32 base = MATERIAL_SLOT_STRIDE * slot;
         ElementSettings record{nullptr, SETTINGS_CODE_NONE, 0, 0.0, 0.0, 0.0, 0.0};

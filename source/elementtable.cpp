@@ -1,12 +1,9 @@
 #include "elementtable.h"
 
-#include <fstream>
+#include "textfile.h"
 
 namespace
 {
-constexpr Int kLineBuffer = 9999; // a line holds at most 9998 characters
-constexpr Int kPathBuffer = 999;
-
 // Colours are hexadecimal RRGGBB; bits above the 24 are ignored.
 Vector ParseColor(const String& field)
 {
@@ -93,25 +90,17 @@ Bool LoadElementTable(ElementTable& table, const Filename& resourceFolder)
     const Filename path = resourceFolder + Filename("ptable.csv");
     if (!GeFExist(path))
         return false;
-    Char pathBuffer[kPathBuffer];
-    if (path.GetString().GetCString(pathBuffer, kPathBuffer) == NOTOK)
-        return false;
-    std::ifstream in(pathBuffer);
-    if (in.fail())
+    std::ifstream in;
+    if (!OpenTextFile(path, in))
         return false;
 
-    static_assert(kLineBuffer > 1);
-    Char line[kLineBuffer];
-    in.getline(line, kLineBuffer); // column titles
-    in.getline(line, kLineBuffer); // units
-    while (in.getline(line, kLineBuffer))
+    LineReader line(in);
+    line.Next(); // column titles
+    line.Next(); // units
+    // An over-long line ends the reading: neither it nor anything after it is parsed.
+    while (line.Next())
     {
-        // gcount counts the line feed too, unless the line ended at the end of the file.
-        Int length = in.eof() ? in.gcount() : in.gcount() - 1;
-        // Line ends are LF or CR LF on every platform.
-        if (length > 0 && line[length - 1] == '\r')
-            --length;
-        ParseElementLine(String(line, length), working);
+        ParseElementLine(String(line.Text(), line.Length()), working);
         table.Append(working); // a refused growth drops this row; reading goes on
     }
     return true;

@@ -94,8 +94,7 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
             ApplyAtomAppearance(sphere, atom, recordCount);
             const String& symbol = elements[atom.elementIndex].symbol;
             sphere->SetName(symbol);
-            const Vector position((atom.x - centre.x) * scale, (atom.y - centre.y) * scale,
-                                  (atom.z - centre.z) * scale);
+            const Vector position = AtomPosition(atom, centre);
             sphere->SetRelPos(position);
             sphere->Message(MSG_UPDATE);
             sphere->InsertUnderLast(root);

@@ -1,68 +1,11 @@
 #include "sdfreader.h"
 
-#include <fstream>
+#include "textfile.h"
 
 namespace
 {
-constexpr Int kLineBuffer = 9999; // a line holds at most 9998 characters
-constexpr Int kPathBuffer = 999;
 constexpr Int32 kMaxAtoms = 999; // the counts line gives the atom count in three columns
 
-// One line of the file, read through a fixed buffer. A line past the end, or read after an over-long line
-// failed the stream, is empty text; an over-long line itself keeps its first 9998 characters.
-class LineReader
-{
-public:
-    explicit LineReader(std::ifstream& in) : _in(in) {}
-
-    void Next()
-    {
-        _length = 0;
-        _text[0] = '\0';
-        if (!_in.good())
-            return;
-        _in.getline(_text, kLineBuffer);
-        if (_in.bad())
-            return;
-        Int n = _in.gcount();
-        if (!_in.fail() && !_in.eof())
-            --n; // the line feed was counted but not stored
-        if (_in.fail())
-            n = Int(std::char_traits<Char>::length(_text));
-        _length = n < 0 ? 0 : n;
-        if (_length > 0 && _text[_length - 1] == '\r')
-            _text[--_length] = '\0';
-    }
-
-    const Char* Text() const { return _text; }
-    Int Length() const { return _length; }
-
-    // The text at columns [start, start + count), clipped to the line.
-    std::string_view Field(Int start, Int count) const
-    {
-        if (start >= _length)
-            return {};
-        const Int n = start + count > _length ? _length - start : count;
-        return std::string_view(_text + start, size_t(n));
-    }
-
-    Int32 Int32Field(Int start, Int count) const
-    {
-        const std::string_view f = Field(start, count);
-        return maxon::CStringToInt32(f.data(), Int(f.size()));
-    }
-
-    Float FloatField(Int start, Int count) const
-    {
-        const std::string_view f = Field(start, count);
-        return maxon::CStringToFloat(f.data(), Int(f.size()));
-    }
-
-private:
-    std::ifstream& _in;
-    Char _text[kLineBuffer];
-    Int _length = 0;
-};
 // The element index of each symbol field seen in this file: molecules repeat a handful of elements, and the
 // lookup depends on nothing but the field's text and the table, which stays the same during a read.
 class SymbolCache
@@ -71,11 +14,12 @@ public:
     Int32 Find(std::string_view field, const ElementTable& elements)
     {
         for (Int i = 0; i < _count; ++i)
-            if (_entries[i].field == field)
+            if (std::string_view(_entries[i].text, size_t(_entries[i].length)) == field)
                 return _entries[i].index;
         const Int32 index = FindElementIndex(String(field), elements);
         Entry& slot = _entries[_count < kSize ? _count++ : (_next++ % kSize)];
-        slot.field.assign(field.data(), field.size());
+        slot.length = Int(field.size() < sizeof slot.text ? field.size() : sizeof slot.text);
+        field.copy(slot.text, size_t(slot.length));
         slot.index = index;
         return index;
     }
@@ -84,21 +28,8 @@ private:
     static constexpr Int kSize = 8;
     struct Entry
     {
-        struct Field
-        {
-            Char text[3] = {};
-            Int length = 0;
-            void assign(const Char* p, size_t n)
-            {
-                length = Int(n);
-                for (size_t i = 0; i < n; ++i)
-                    text[i] = p[i];
-            }
-            Bool operator==(std::string_view other) const
-            {
-                return std::string_view(text, size_t(length)) == other;
-            }
-        } field;
+        Char text[3] = {}; // the symbol field is three columns wide
+        Int length = 0;
         Int32 index = -1;
     };
     Entry _entries[kSize];
@@ -119,12 +50,8 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
         MessageDialog(String("The .sdf file specified does not exist."));
         return false;
     }
-    // A path that does not fit is not cut short: it would name another file.
-    Char path[kPathBuffer];
     std::ifstream in;
-    if (fileName.GetString().GetCString(path, kPathBuffer) != NOTOK)
-        in.open(path);
-    if (!in.is_open() || in.fail())
+    if (!OpenTextFile(fileName, in))
     {
         MessageDialog(String("Failed to open the .sdf file."));
         return false;

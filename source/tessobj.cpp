@@ -8,10 +8,6 @@ namespace
 {
 const Char* const kLoadError = "An error was encountered when loading the molecule definition file.";
 
-Int32 ClampSlotCount(Int32 count)
-{
-    return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
-}
 } // namespace
 
 NodeData* MoleculeObject::Alloc()

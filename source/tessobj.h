@@ -15,6 +15,12 @@ constexpr Int32 ID_OXTESSARY = 1060013;
 constexpr Int32 MATERIAL_SLOT_STRIDE = 20;
 constexpr Int32 MAX_MATERIAL_SLOTS = 249;
 
+// A slot count read from a container, which a damaged scene may hold at any value, kept to what the ids allow.
+inline Int32 ClampSlotCount(Int32 count)
+{
+    return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
+}
+
 // Settings codes beside element indices.
 constexpr Int32 SETTINGS_CODE_NONE = -1;
 constexpr Int32 SETTINGS_CODE_BOND = 1000; // + bond order 1 to 4
@@ -100,6 +106,11 @@ public:
     Bool showHydrogen;
 
 private:
+    // Where an atom sits in the cache: centred and scaled; atom spheres and bond ends share it.
+    Vector AtomPosition(const AtomRecord& atom, const Vector& centre) const
+    {
+        return Vector((atom.x - centre.x) * scale, (atom.y - centre.y) * scale, (atom.z - centre.z) * scale);
+    }
     // The atom radius by the current radius mode; false for a mode outside 0 to 4.
     Bool AtomRadius(const AtomRecord& atom, Float& radius) const;
     // The first record with the code, or nullptr.

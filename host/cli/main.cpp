@@ -278,9 +278,7 @@ std::string FormatValue(const GeData& d, const BaseDocument* doc)
             return "\"" + std::string(d.GetFilename().GetString().View()) + "\"";
         case DA_ALIASLINK:
         {
-            BaseContainer bc;
-            bc.SetData(1, d);
-            BaseList2D* node = bc.GetLink(1, doc);
+            BaseList2D* node = host::ResolveLink(d.GetLinkMarker(), doc);
             return node != nullptr ? "-> " + std::string(node->GetName().View()) : "(no link)";
         }
         default:

@@ -198,10 +198,8 @@ void BaseContainer::SetLink(Int32 id, const BaseList2D* node)
 BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const
 {
     const GeData* d = GetDataPointer(id);
-    if (d == nullptr || d->GetLinkMarker() == 0)
-        return nullptr;
-    BaseList2D* node = host::FindNodeByMarker(d->GetLinkMarker());
-    if (node == nullptr || (doc != nullptr && node->GetDocument() != doc))
+    BaseList2D* node = d != nullptr ? host::ResolveLink(d->GetLinkMarker(), doc) : nullptr;
+    if (node == nullptr)
         return nullptr;
     if (instanceOf != 0 && !host::IsInstanceOf(node, instanceOf))
         return nullptr;

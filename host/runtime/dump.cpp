@@ -96,8 +96,8 @@ std::string Value(const GeData& d, const BaseDocument* doc)
             return JsonString(std::string(d.GetFilename().GetString().View()));
         case DA_ALIASLINK:
         {
-            BaseList2D* node = FindNodeByMarker(d.GetLinkMarker());
-            if (node == nullptr || (doc != nullptr && node->GetDocument() != doc))
+            BaseList2D* node = ResolveLink(d.GetLinkMarker(), doc);
+            if (node == nullptr)
                 return "null";
             return JsonString(std::string(node->GetName().View()));
         }

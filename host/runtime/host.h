@@ -127,6 +127,9 @@ private:
     Int32 _inits = 0;
 };
 
+// The node a link names when it still exists and lives in doc (in any document when doc is nullptr).
+BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc);
+
 // Edits as the user makes them in the attribute manager.
 // Sets the parameter, marks the node dirty, then sends MSG_DESCRIPTION_POSTSETPARAMETER with its id.
 void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value);

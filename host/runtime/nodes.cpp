@@ -22,6 +22,14 @@ BaseList2D* FindNodeByMarker(Int64 marker)
     return it != Markers().end() ? it->second : nullptr;
 }
 
+BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc)
+{
+    BaseList2D* node = marker != 0 ? FindNodeByMarker(marker) : nullptr;
+    if (node == nullptr || (doc != nullptr && node->GetDocument() != doc))
+        return nullptr;
+    return node;
+}
+
 bool IsInstanceOf(const BaseList2D* node, Int32 type)
 {
     if (node->GetType() == type)
@@ -344,11 +352,7 @@ void TextureTag::SetMaterial(BaseMaterial* mat)
 
 BaseMaterial* TextureTag::GetMaterial(const BaseDocument* doc) const
 {
-    BaseList2D* node = _material != 0 ? host::FindNodeByMarker(_material) : nullptr;
-    auto* mat = dynamic_cast<BaseMaterial*>(node);
-    if (mat == nullptr || (doc != nullptr && mat->GetDocument() != doc))
-        return nullptr;
-    return mat;
+    return dynamic_cast<BaseMaterial*>(host::ResolveLink(_material, doc));
 }
 
 // ---- materials
