@@ -1,0 +1,204 @@
+// The script that makes the user guide's pictures (tools/make_guide_pictures.sh), run as a maintainer runs it
+// against the built command line and module: the pictures it writes are decoded and compared with each other,
+// and the guide is checked to show exactly the pictures the script makes.
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct Result
+{
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the script with args, without a shell in between, standard output and error into files of dir.
+Result RunScript(const fs::path& dir, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"/bin/bash", testutil::SourcePath("tools/make_guide_pictures.sh")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) == 0)
+    {
+        int raw = 0;
+        if (waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = testutil::ReadFile(out);
+    r.err = testutil::ReadFile(err);
+    return r;
+}
+
+std::vector<std::string> HostArgs()
+{
+    return {"--host", TESSARY_HOST_PATH, "--module", TESSARY_MODULE_PATH};
+}
+
+struct Picture
+{
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// Decodes the whole file, so a truncated or mislabelled file fails here, not just a bad signature.
+testing::AssertionResult ReadPng(const fs::path& file, Picture* picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return testing::AssertionFailure() << file << " is not a PNG file: " << image.message;
+    image.format = PNG_FORMAT_RGB;
+    picture->width = image.width;
+    picture->height = image.height;
+    picture->rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr))
+        return testing::AssertionFailure() << file << " does not decode: " << image.message;
+    return testing::AssertionSuccess();
+}
+
+double DifferentPixelShare(const Picture& a, const Picture& b)
+{
+    size_t different = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+        different += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    return double(different) / double(a.rgb.size() / 3);
+}
+
+std::set<std::string> Lines(const std::string& text)
+{
+    std::set<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.insert(line);
+    return lines;
+}
+} // namespace
+
+// Each pair differs in one setting only, so a setting that did not reach the picture shows as equal pictures.
+TEST(GuidePictures, SubsetComesOutAsDecodablePicturesThatShowTheirSetting)
+{
+    const testutil::TempDir dir;
+    const fs::path out = dir.Path() / "pictures";
+    const std::vector<std::pair<std::string, std::string>> pairs{
+        {"show-all", "show-bonds"},         // Show
+        {"hydrogen-on", "hydrogen-off"},    // Show Hydrogen Atoms
+        {"preset-warm", "preset-cool"},     // Preset
+        {"bond-aromatic", "material-bond"}, // a material slot for aromatic bonds
+    };
+    std::string only;
+    std::set<std::string> expected;
+    for (const auto& [a, b] : pairs)
+    {
+        only += (only.empty() ? "" : ",") + a + "," + b;
+        expected.insert(a + ".png");
+        expected.insert(b + ".png");
+    }
+    std::vector<std::string> args = HostArgs();
+    args.insert(args.end(), {"--out", out.string(), "--only", only, "--size", "160x120"});
+    const Result r = RunScript(dir.Path(), args);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(out))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, expected); // the subset and nothing else
+
+    for (const auto& [a, b] : pairs)
+    {
+        Picture pa, pb;
+        ASSERT_TRUE(ReadPng(out / (a + ".png"), &pa));
+        ASSERT_TRUE(ReadPng(out / (b + ".png"), &pb));
+        for (const Picture* p : {&pa, &pb})
+        {
+            EXPECT_EQ(p->width, 160u);
+            EXPECT_EQ(p->height, 120u);
+            std::set<unsigned> colours;
+            for (size_t i = 0; i + 2 < p->rgb.size(); i += 3)
+                colours.insert(p->rgb[i] << 16 | p->rgb[i + 1] << 8 | p->rgb[i + 2]);
+            EXPECT_GT(colours.size(), 50u) << a << " / " << b << ": a blank picture";
+        }
+        EXPECT_GT(DifferentPixelShare(pa, pb), 0.01) << a << " and " << b << " look the same";
+    }
+}
+
+TEST(GuidePictures, BadRequestsFailWithAReasonAndWriteNothing)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {{"--only", "show-all,no-such-picture"}, 2, "no picture named no-such-picture"},
+        {{"--size", "8x8", "--only", "show-all"}, 1, "show-all failed"}, // the command line refuses the size
+        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+    };
+    for (const Case& c : cases)
+    {
+        const testutil::TempDir dir;
+        const fs::path out = dir.Path() / "pictures";
+        std::vector<std::string> args = HostArgs();
+        args.insert(args.end(), {"--out", out.string()});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = RunScript(dir.Path(), args);
+        EXPECT_EQ(r.status, c.status) << c.reason;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out)) << c.reason;
+    }
+
+    const testutil::TempDir dir; // the host without its module cannot run
+    const Result r = RunScript(dir.Path(), {"--host", TESSARY_HOST_PATH, "--only", "show-all"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--host and --module go together"), std::string::npos) << r.err;
+}
+
+// The guide shows every picture the script makes and no other, and each is committed beside it.
+TEST(GuidePictures, GuideShowsExactlyThePicturesTheScriptMakes)
+{
+    const testutil::TempDir dir;
+    const Result r = RunScript(dir.Path(), {"--list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::set<std::string> listed = Lines(r.out);
+    ASSERT_FALSE(listed.empty());
+
+    const std::string guide = testutil::ReadFile(testutil::SourcePath("docs/guide.md"));
+    std::set<std::string> shown;
+    const std::regex picture(R"(\(guide/([A-Za-z0-9.-]+)\.png\))");
+    for (std::sregex_iterator it(guide.begin(), guide.end(), picture), end; it != end; ++it)
+        shown.insert((*it)[1].str());
+    EXPECT_EQ(shown, listed);
+
+    for (const std::string& name : listed)
+    {
+        Picture p;
+        EXPECT_TRUE(ReadPng(testutil::SourcePath("docs/guide/" + name + ".png"), &p));
+    }
+}
