@@ -180,7 +180,7 @@ TEST(GuidePictures, BadRequestsFailWithAReasonAndWriteNothing)
     EXPECT_NE(r.err.find("--host and --module go together"), std::string::npos) << r.err;
 }
 
-// The guide shows every picture the script makes and no other, and each is committed beside it.
+// The guide shows every picture the script makes and no other, and exactly those are committed beside it.
 TEST(GuidePictures, GuideShowsExactlyThePicturesTheScriptMakes)
 {
     const testutil::TempDir dir;
@@ -196,6 +196,10 @@ TEST(GuidePictures, GuideShowsExactlyThePicturesTheScriptMakes)
         shown.insert((*it)[1].str());
     EXPECT_EQ(shown, listed);
 
+    std::set<std::string> committed; // no picture left behind by a setting the guide dropped
+    for (const auto& entry : fs::directory_iterator(testutil::SourcePath("docs/guide")))
+        committed.insert(entry.path().stem().string());
+    EXPECT_EQ(committed, listed);
     for (const std::string& name : listed)
     {
         Picture p;
