@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -190,10 +189,14 @@ TEST(GuidePictures, GuideShowsExactlyThePicturesTheScriptMakes)
     ASSERT_FALSE(listed.empty());
 
     const std::string guide = testutil::ReadFile(testutil::SourcePath("docs/guide.md"));
-    std::set<std::string> shown;
-    const std::regex picture(R"(\(guide/([A-Za-z0-9.-]+)\.png\))");
-    for (std::sregex_iterator it(guide.begin(), guide.end(), picture), end; it != end; ++it)
-        shown.insert((*it)[1].str());
+    std::set<std::string> shown; // every "(guide/NAME.png)", the target of a picture or a link
+    const std::string open = "(guide/", close = ".png)";
+    for (size_t at = guide.find(open); at != std::string::npos; at = guide.find(open, at + 1))
+    {
+        const size_t start = at + open.size(), end = guide.find(close, start);
+        if (end != std::string::npos && guide.find_first_of(" ()\n", start) >= end)
+            shown.insert(guide.substr(start, end - start));
+    }
     EXPECT_EQ(shown, listed);
 
     std::set<std::string> committed; // no picture left behind by a setting the guide dropped
