@@ -2,7 +2,7 @@
 # Installs them when run as root; otherwise prints the exact command and stops.
 
 tessary_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
-                  libtinygltf-dev libpng-dev)
+                  libtinygltf-dev libpng-dev zlib1g-dev libcli11-dev nlohmann-json3-dev)
 
 tessary_ensure_packages() {
     local wanted=("$@") missing=()

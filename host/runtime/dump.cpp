@@ -1,50 +1,96 @@
-// The scene dump: any object hierarchy as JSON.
+// The scene dump: any object hierarchy as JSON, built as nlohmann-json values and written in the dump's
+// layout.
+#include "dump.h"
+
 #include "host.h"
 #include "nodes.h"
 
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace host
 {
-std::string JsonString(const std::string& s)
+namespace
 {
-    std::string out = "\"";
-    for (unsigned char c : s)
-    {
-        switch (c)
-        {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20)
-                {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                }
-                else
-                    out += char(c);
-        }
-    }
-    return out + "\"";
+Json Vec(const Vector& v)
+{
+    return Json::array({v.x, v.y, v.z});
 }
 
-std::string JsonNumber(double v)
+Json Value(const GeData& d, const BaseDocument* doc);
+
+Json Container(const BaseContainer& bc, const BaseDocument* doc)
+{
+    Json out = Json::object();
+    for (Int32 i = 0; i < bc.GetCount(); ++i)
+        out[std::to_string(bc.GetIndexId(i))] = Value(bc.GetIndexData(i), doc);
+    return out;
+}
+
+Json Name(const BaseList2D* node)
+{
+    return std::string(node->GetName().View());
+}
+
+Json Value(const GeData& d, const BaseDocument* doc)
+{
+    switch (d.GetType())
+    {
+        case DA_LONG:
+            return d.GetInt32();
+        case DA_BOOL:
+            return d.GetBool();
+        case DA_REAL:
+            return d.GetFloat();
+        case DA_VECTOR:
+            return Vec(d.GetVector());
+        case DA_STRING:
+            return std::string(d.GetString().View());
+        case DA_FILENAME:
+            return std::string(d.GetFilename().GetString().View());
+        case DA_ALIASLINK:
+        {
+            BaseList2D* node = ResolveLink(d.GetLinkMarker(), doc);
+            return node != nullptr ? Name(node) : Json();
+        }
+        case DA_CONTAINER:
+            return Container(*d.GetContainer(), doc);
+        default:
+            return nullptr;
+    }
+}
+
+Json Tag(const BaseTag* tag, const BaseDocument* doc)
+{
+    Json out = {{"type", tag->GetType()}};
+    if (auto* tex = dynamic_cast<const TextureTag*>(tag))
+    {
+        BaseMaterial* mat = tex->GetMaterial(doc);
+        out["material"] = mat != nullptr ? Name(mat) : Json();
+    }
+    if (tag->GetDataInstance()->GetCount() > 0)
+        out["params"] = Container(tag->GetData(), doc);
+    return out;
+}
+
+void AddSplineData(const SplineObject& spline, Json& out)
+{
+    Json& points = out["points"] = Json::array();
+    const Vector* p = spline.GetPointR();
+    for (Int32 i = 0; p != nullptr && i < spline.GetPointCount(); ++i)
+        points.push_back(Vec(p[i]));
+    if (const Tangent* t = spline.GetTangentR())
+    {
+        Json& tangents = out["tangents"] = Json::array();
+        for (Int32 i = 0; i < spline.GetPointCount(); ++i)
+            tangents.push_back(Json::array({Vec(t[i].vl), Vec(t[i].vr)}));
+    }
+}
+
+// Floats in their shortest round-trip form. nlohmann-json's Grisu2 sometimes gives one digit more than needed
+// (6693.0999999999995 for 6693.099999999999), so floats go through std::to_chars, which always finds the
+// shortest.
+std::string FloatText(double v)
 {
     if (!std::isfinite(v))
         return "null";
@@ -57,125 +103,112 @@ std::string JsonNumber(double v)
     return s;
 }
 
-namespace
+// A number, string, boolean or null; nlohmann-json escapes the strings.
+std::string Scalar(const Json& v)
 {
-std::string Vec(const Vector& v)
-{
-    return "[" + JsonNumber(v.x) + ", " + JsonNumber(v.y) + ", " + JsonNumber(v.z) + "]";
+    if (v.is_number_float())
+        return FloatText(v.get<double>());
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Value(const GeData& d, const BaseDocument* doc);
+// The text of one value; nlohmann-json writes the numbers and strings, this only lays out the containers.
+void Write(const Json& v, int indent, int level, std::string& out);
 
-std::string Container(const BaseContainer& bc, const BaseDocument* doc)
+bool IsHierarchyObject(const Json& v)
 {
-    std::string out = "{";
-    for (Int32 i = 0; i < bc.GetCount(); ++i)
-    {
-        if (i > 0)
-            out += ", ";
-        out += "\"" + std::to_string(bc.GetIndexId(i)) + "\": " + Value(bc.GetIndexData(i), doc);
-    }
-    return out + "}";
+    return v.is_object() && v.contains("children");
 }
 
-std::string Value(const GeData& d, const BaseDocument* doc)
+void WriteHierarchyObject(const Json& v, int indent, int level, std::string& out)
 {
-    switch (d.GetType())
-    {
-        case DA_LONG:
-            return std::to_string(d.GetInt32());
-        case DA_BOOL:
-            return d.GetBool() ? "true" : "false";
-        case DA_REAL:
-            return JsonNumber(d.GetFloat());
-        case DA_VECTOR:
-            return Vec(d.GetVector());
-        case DA_STRING:
-            return JsonString(std::string(d.GetString().View()));
-        case DA_FILENAME:
-            return JsonString(std::string(d.GetFilename().GetString().View()));
-        case DA_ALIASLINK:
-        {
-            BaseList2D* node = ResolveLink(d.GetLinkMarker(), doc);
-            if (node == nullptr)
-                return "null";
-            return JsonString(std::string(node->GetName().View()));
-        }
-        case DA_CONTAINER:
-            return Container(*d.GetContainer(), doc);
-        default:
-            return "null";
-    }
-}
-
-void Dump(const BaseObject* op, const BaseDocument* doc, int indent, int level, std::string& out)
-{
-    const std::string pad(size_t(indent * level), ' ');
-    const std::string in(size_t(indent * (level + 1)), ' ');
-    const char* nl = indent > 0 ? "\n" : "";
+    const std::string nl = indent > 0 ? "\n" : "";
+    const std::string in = nl + std::string(size_t(indent * (level + 1)), ' ');
     out += "{";
-    out += nl + in + "\"type\": " + std::to_string(op->GetType());
-    out += "," + std::string(nl) + in + "\"name\": " + JsonString(std::string(op->GetName().View()));
-    out += "," + std::string(nl) + in + "\"position\": " + Vec(op->GetRelPos());
+    bool first = true;
+    for (const auto& [key, value] : v.items())
+    {
+        out += (first ? "" : ",") + in + Scalar(key) + ": ";
+        first = false;
+        if (key != "children")
+        {
+            Write(value, indent, level, out);
+            continue;
+        }
+        // Children one per line, two levels in.
+        out += "[";
+        for (size_t i = 0; i < value.size(); ++i)
+        {
+            out += (i > 0 ? "," : "") + nl + std::string(size_t(indent * (level + 2)), ' ');
+            Write(value[i], indent, level + 2, out);
+        }
+        if (!value.empty())
+            out += in;
+        out += "]";
+    }
+    out += nl + std::string(size_t(indent * level), ' ') + "}";
+}
+
+void Write(const Json& v, int indent, int level, std::string& out)
+{
+    if (IsHierarchyObject(v))
+        WriteHierarchyObject(v, indent, level, out);
+    else if (v.is_object())
+    {
+        out += "{";
+        for (auto it = v.begin(); it != v.end(); ++it)
+        {
+            out += (it != v.begin() ? ", " : "") + Scalar(it.key()) + ": ";
+            Write(it.value(), indent, level, out);
+        }
+        out += "}";
+    }
+    else if (v.is_array())
+    {
+        out += "[";
+        for (auto it = v.begin(); it != v.end(); ++it)
+        {
+            out += it != v.begin() ? ", " : "";
+            Write(*it, indent, level, out);
+        }
+        out += "]";
+    }
+    else
+        out += Scalar(v);
+}
+} // namespace
+
+Json ObjectJson(const BaseObject* op, const BaseDocument* doc)
+{
+    if (op == nullptr)
+        return nullptr;
+    Json out = {{"type", op->GetType()}, {"name", Name(op)}, {"position", Vec(op->GetRelPos())}};
     if (op->HasColorProperties())
     {
         ObjectColorProperties c;
         op->GetColorProperties(&c);
-        out += "," + std::string(nl) + in + "\"color\": {\"rgb\": " + Vec(c.color) +
-               ", \"mode\": " + std::to_string(c.usecolor) + ", \"xray\": " + (c.xray ? "true" : "false") + "}";
+        out["color"] = {{"rgb", Vec(c.color)}, {"mode", c.usecolor}, {"xray", c.xray}};
     }
-    out += "," + std::string(nl) + in + "\"params\": " + Container(op->GetData(), doc);
-    out += "," + std::string(nl) + in + "\"tags\": [";
-    for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
-    {
-        if (tag != op->GetFirstTag())
-            out += ", ";
-        out += "{\"type\": " + std::to_string(tag->GetType());
-        if (auto* tex = dynamic_cast<TextureTag*>(tag))
-        {
-            BaseMaterial* mat = tex->GetMaterial(doc);
-            out += ", \"material\": " + (mat != nullptr ? JsonString(std::string(mat->GetName().View())) : "null");
-        }
-        if (tag->GetDataInstance()->GetCount() > 0)
-            out += ", \"params\": " + Container(tag->GetData(), doc);
-        out += "}";
-    }
-    out += "]";
+    out["params"] = Container(op->GetData(), doc);
+    Json& tags = out["tags"] = Json::array();
+    for (const BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
+        tags.push_back(Tag(tag, doc));
     if (auto* spline = dynamic_cast<const SplineObject*>(op))
-    {
-        out += "," + std::string(nl) + in + "\"points\": [";
-        const Vector* p = spline->GetPointR();
-        for (Int32 i = 0; p != nullptr && i < spline->GetPointCount(); ++i)
-            out += (i > 0 ? ", " : "") + Vec(p[i]);
-        out += "]";
-        if (const Tangent* t = spline->GetTangentR())
-        {
-            out += "," + std::string(nl) + in + "\"tangents\": [";
-            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
-                out += (i > 0 ? ", [" : "[") + Vec(t[i].vl) + ", " + Vec(t[i].vr) + "]";
-            out += "]";
-        }
-    }
-    out += "," + std::string(nl) + in + "\"children\": [";
+        AddSplineData(*spline, out);
+    Json& children = out["children"] = Json::array();
     for (const BaseObject* child = op->GetDown(); child != nullptr; child = child->GetNext())
-    {
-        out += nl + std::string(size_t(indent * (level + 2)), ' ');
-        Dump(child, doc, indent, level + 2, out);
-        if (child->GetNext() != nullptr)
-            out += ",";
-    }
-    if (op->GetDown() != nullptr)
-        out += nl + in;
-    out += "]" + std::string(nl) + pad + "}";
+        children.push_back(ObjectJson(child, doc));
+    return out;
 }
-} // namespace
+
+std::string WriteJson(const Json& value, int indent)
+{
+    std::string out;
+    Write(value, indent, 0, out);
+    return out;
+}
 
 std::string DumpObject(const BaseObject* op, const BaseDocument* doc, int indent)
 {
-    if (op == nullptr)
-        return "null";
-    std::string out;
-    Dump(op, doc, indent, 0, out);
-    return out;
+    return WriteJson(ObjectJson(op, doc), indent);
 }
 } // namespace host

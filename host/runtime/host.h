@@ -150,8 +150,6 @@ bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* er
 BaseDocument* OpenScene(const std::string& path, std::string* error = nullptr);
 bool MergeScene(BaseDocument* doc, const std::string& path, std::string* error = nullptr);
 
-// The object hierarchy as JSON (see the README's dump format).
+// The object hierarchy as JSON (see the README's dump format; dump.h has it as JSON values).
 std::string DumpObject(const BaseObject* op, const BaseDocument* doc, int indent = 2);
-std::string JsonString(const std::string& s);
-std::string JsonNumber(double v);
 } // namespace host

@@ -1,0 +1,144 @@
+// What the command line prints about a scene.
+#include "views.h"
+
+#include "dump.h"
+#include "host.h"
+
+#include <map>
+
+namespace cli
+{
+namespace
+{
+const char* TypeName(Int32 type)
+{
+    switch (type)
+    {
+        case Onull:
+            return "Null";
+        case Osphere:
+            return "Sphere";
+        case Osweep:
+            return "Sweep";
+        case Ospline:
+            return "Spline";
+        default:
+            return "Object";
+    }
+}
+
+// Numbers as the dump writes them, so both read the same.
+std::string Number(Float v)
+{
+    return host::WriteJson(host::Json(v));
+}
+
+std::string FormatValue(const GeData& d, const BaseDocument* doc)
+{
+    switch (d.GetType())
+    {
+        case DA_NIL:
+            return "-";
+        case DA_LONG:
+            return std::to_string(d.GetInt32());
+        case DA_BOOL:
+            return d.GetBool() ? "true" : "false";
+        case DA_REAL:
+            return Number(d.GetFloat());
+        case DA_VECTOR:
+        {
+            const Vector v = d.GetVector();
+            return Number(v.x) + "," + Number(v.y) + "," + Number(v.z);
+        }
+        case DA_STRING:
+            return "\"" + std::string(d.GetString().View()) + "\"";
+        case DA_FILENAME:
+            return "\"" + std::string(d.GetFilename().GetString().View()) + "\"";
+        case DA_ALIASLINK:
+        {
+            BaseList2D* node = host::ResolveLink(d.GetLinkMarker(), doc);
+            return node != nullptr ? "-> " + std::string(node->GetName().View()) : "(no link)";
+        }
+        default:
+            return "?";
+    }
+}
+
+Int64 CountObjects(const BaseObject* op)
+{
+    Int64 n = 0;
+    for (; op != nullptr; op = op->GetNext())
+        n += 1 + CountObjects(op->GetDown());
+    return n;
+}
+} // namespace
+
+void PrintTree(std::ostream& out, const BaseObject* op, int depth)
+{
+    for (; op != nullptr; op = op->GetNext())
+    {
+        out << std::string(size_t(depth) * 2, ' ') << TypeName(op->GetType());
+        if (op->GetName().IsPopulated())
+            out << " \"" << op->GetName().View() << "\"";
+        out << "\n";
+        PrintTree(out, op->GetDown(), depth + 1);
+    }
+}
+
+void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
+{
+    Description description;
+    DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
+    host::BuildDescription(op, description, flags);
+    std::map<Int32, int> depth;
+    for (const auto& e : description.GetEntries())
+    {
+        const Int32 id = e.id[0].id;
+        const Int32 parent = e.parent.GetDepth() > 0 ? e.parent[0].id : 0;
+        const int level = depth.count(parent) ? depth[parent] + 1 : 0;
+        depth[id] = level;
+        if (e.settings.GetBool(DESC_HIDE) || e.id[0].dtype == DTYPE_SEPARATOR)
+            continue;
+        String label = e.settings.GetString(DESC_NAME);
+        if (label.IsEmpty())
+            label = e.settings.GetString(DESC_SHORT_NAME);
+        const std::string indent(size_t(level) * 2, ' ');
+        if (e.id[0].dtype == DTYPE_GROUP)
+        {
+            out << indent << "[" << label.View() << "]\n";
+            continue;
+        }
+        out << indent << label.View() << " (" << id << ")";
+        if (e.id[0].dtype != DTYPE_BUTTON)
+            out << " = " << FormatValue(op->GetDataInstance()->GetData(id), doc);
+        else
+            out << " [button]";
+        if (!host::IsEnabled(op, id))
+            out << "  (disabled)";
+        out << "\n";
+    }
+}
+
+std::string JsonDocument(const BaseObject* op, const BaseObject* cache, const BaseDocument* doc)
+{
+    const host::Json document = {{"name", std::string(op->GetName().View())},
+                                 {"messages", host::HostLog::Messages()},
+                                 {"console", host::HostLog::Console()},
+                                 {"cache", host::ObjectJson(cache, doc)}};
+    return host::WriteJson(document);
+}
+
+BuildCounts CountBuilt(const BaseObject* cache)
+{
+    BuildCounts counts;
+    for (const BaseObject* c = cache != nullptr ? cache->GetDown() : nullptr; c != nullptr; c = c->GetNext())
+    {
+        const std::string_view name = c->GetName().View();
+        const bool nucleus = name.size() >= 8 && name.substr(name.size() - 8) == " nucleus";
+        counts.atoms += c->GetType() == Osphere && !nucleus;
+        counts.bonds += c->GetType() == Osweep;
+    }
+    counts.objects = CountObjects(cache);
+    return counts;
+}
+} // namespace cli
