@@ -1,40 +1,38 @@
-// Load plus full cache build through the module file, by molecule size, and the glTF export.
+// Load plus full cache build through the module file, by molecule size, and the stages of the command line's
+// main job after it (polygons, glTF export, preview picture) on the same molecules.
+#include "bigmolecule.h"
 #include "gltf_export.h"
 #include "host.h"
 #include "polygons.h"
+#include "preview.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <string>
 
 using namespace cinema;
 
 namespace
 {
-// A zig-zag chain of n carbons with n - 1 single bonds: the same shape at every size, so times compare.
-std::string ChainFile(int n)
+// Generated V3000 files, one per size, made on first use and removed at exit.
+const std::string& MoleculeFile(int atoms)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("tessary-chain-" + std::to_string(n) + ".mol")).string();
-    std::ofstream out(path);
-    out << "Chain " << n << "\n  tessary-bench\n\n";
-    char line[128];
-    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", n, n - 1);
-    out << line;
-    for (int i = 0; i < n; ++i)
-    {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0  0  0  0  0  0  0  0  0  0  0\n", i * 1.25,
-                      (i % 2) * 0.8, 0.0);
-        out << line;
-    }
-    for (int i = 1; i < n; ++i)
-    {
-        std::snprintf(line, sizeof line, "%3d%3d  1  0  0  0  0\n", i, i + 1);
-        out << line;
-    }
-    out << "M  END\n";
-    return path;
+    static std::map<int, std::string> files;
+    auto it = files.find(atoms);
+    if (it != files.end())
+        return it->second;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tessary-bench-" + std::to_string(atoms) + ".mol")).string();
+    bigmolecule::WriteMolfile(path, bigmolecule::Make(atoms), "Generated " + std::to_string(atoms), true);
+    if (files.empty())
+        std::atexit([] {
+            for (const auto& [n, p] : files)
+                std::filesystem::remove(p);
+        });
+    return files[atoms] = path;
 }
 
 struct Session
@@ -43,49 +41,77 @@ struct Session
     BaseDocument* doc = nullptr;
     BaseObject* op = nullptr;
 
-    Session()
+    explicit Session(int atoms)
     {
         module.Load(TESSARY_MODULE_PATH);
         module.Start();
         doc = BaseDocument::Alloc();
         op = BaseObject::Alloc(1060013);
         doc->InsertObject(op, nullptr);
+        host::SetUserParameter(op, 20000, GeData(Filename(MoleculeFile(atoms).c_str())));
     }
     ~Session()
     {
         BaseDocument::Free(doc);
         module.Unload();
     }
+    void LoadAndBuild()
+    {
+        host::PressButton(op, 20001);
+        doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+    }
 };
 
 void BM_LoadAndBuild(benchmark::State& state)
 {
-    const std::string file = ChainFile(int(state.range(0)));
-    Session s;
-    host::SetUserParameter(s.op, 20000, GeData(Filename(file.c_str())));
+    Session s(int(state.range(0)));
     for (auto _ : state)
     {
-        host::PressButton(s.op, 20001);
-        s.doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+        s.LoadAndBuild();
         benchmark::DoNotOptimize(s.op->GetCache());
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadAndBuild)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_ExportGlb999(benchmark::State& state)
+void BM_Polygons(benchmark::State& state)
 {
-    Session s;
-    host::SetUserParameter(s.op, 20000, GeData(Filename(TESSARY_SOURCE_DIR "/examples/carbon-999.mol")));
-    host::PressButton(s.op, 20001);
-    s.doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+    Session s(int(state.range(0)));
+    s.LoadAndBuild();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::BuildPolygons(s.op->GetCache(), s.doc));
+}
+BENCHMARK(BM_Polygons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ExportGlb(benchmark::State& state)
+{
+    Session s(int(state.range(0)));
+    s.LoadAndBuild();
+    const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
     const std::string out = (std::filesystem::temp_directory_path() / "tessary-bench.glb").string();
     for (auto _ : state)
     {
-        const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
         std::string error;
-        ExportGlb(scene, out, &error);
+        host::ExportGlb(scene, out, &error);
     }
+    std::filesystem::remove(out);
+    state.counters["meshes"] = double(scene.meshes.size());
 }
-BENCHMARK(BM_ExportGlb999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGlb)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_Preview(benchmark::State& state)
+{
+    Session s(int(state.range(0)));
+    s.LoadAndBuild();
+    const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
+    for (auto _ : state)
+    {
+        host::PreviewImage image;
+        std::string error;
+        host::RenderPreviewImage(scene, host::PreviewOptions{}, &image, &error);
+        benchmark::DoNotOptimize(image.rgb.data());
+    }
+    state.counters["triangles"] = double(scene.TriangleCount());
+}
+BENCHMARK(BM_Preview)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
