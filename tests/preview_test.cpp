@@ -172,13 +172,21 @@ class PreviewTest : public ::testing::Test
         return (_dir.Path() / ("preview" + std::to_string(_count++) + ".png")).string();
     }
 
-    Picture Render(const MeshScene& scene, int width = 800, int height = 600)
+    Picture Render(const MeshScene& scene, int width = 800, int height = 600,
+                   host::Framing framing = host::Framing::Shape)
     {
         const std::string path = NextPath();
+        host::PreviewOptions options;
+        options.width = width;
+        options.height = height;
+        options.framing = framing;
         std::string error;
-        EXPECT_TRUE(host::RenderPreview(scene, width, height, path, &error)) << error;
+        EXPECT_TRUE(host::RenderPreview(scene, options, path, &error)) << error;
         return ReadPng(path);
     }
+
+    // Seen along -z with y up, whatever the scene's shape.
+    Picture RenderFront(const MeshScene& scene) { return Render(scene, 800, 600, host::Framing::Front); }
 
   private:
     testutil::TempDir _dir;
@@ -236,10 +244,93 @@ TEST_F(PreviewTest, LoneBallIsAShadedDiscFittedToThePicture)
 
 TEST_F(PreviewTest, XIsRightAndYIsUp)
 {
-    const Picture picture = Render(Balls({Ball({-2, 1, 0}, kRed), Ball({2, -1, 0}, kBlue)}));
+    // Seen from the front, and by the shape when the shape runs along x, is widest in y next and flat in z.
+    const MeshScene front = Balls({Ball({-2, 1, 0}, kRed), Ball({2, -1, 0}, kBlue)});
+    const Picture picture = RenderFront(front);
     EXPECT_TRUE(RedDominates(picture.At(picture.width / 4, picture.height / 4)));
     EXPECT_TRUE(BlueDominates(picture.At(picture.width * 3 / 4, picture.height * 3 / 4)));
+
+    // x from -4 to 4 and y from -2 to 2 with the radius: 90 pixels a unit fill the 720 usable of 800.
+    const Picture shaped = Render(Balls(
+        {Ball({-3, 1, 0}, kRed), Ball({3, 1, 0}, kGrey), Ball({-3, -1, 0}, kGrey), Ball({3, -1, 0}, kBlue)}));
+    EXPECT_TRUE(RedDominates(shaped.At(130, 210)));
+    EXPECT_TRUE(BlueDominates(shaped.At(670, 390)));
 }
+
+// n balls of radius 1, two apart, in a block `across` balls wide and high and as long as it takes, laid along
+// a slant through all three axes.
+MeshScene SlantedBlock(int n, int across)
+{
+    const Vector along = Vector{1, 2, -1.5} * (1.0 / Vector{1, 2, -1.5}.GetLength());
+    const Vector side = Vector{2, -1, 0} * (1.0 / std::sqrt(5.0));
+    const Vector up = Cross(along, side);
+    std::vector<MeshNode> nodes;
+    for (int i = 0; i < n; ++i)
+        nodes.push_back(Ball(along * (2.0 * (i / (across * across))) + side * (2.0 * (i / across % across)) +
+                                 up * (2.0 * (i % across)),
+                             i % 2 ? kRed : kBlue));
+    return Balls(std::move(nodes));
+}
+
+// Twelve balls on a circle of radius 6 in a plane that faces (1, 1, 1).
+MeshScene TiltedRing()
+{
+    const Vector u = Vector{1, -1, 0} * (1.0 / std::sqrt(2.0)), v = Vector{1, 1, -2} * (1.0 / std::sqrt(6.0));
+    std::vector<MeshNode> nodes;
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back(Ball((u * std::cos(i * M_PI / 6) + v * std::sin(i * M_PI / 6)) * 6.0, kGrey));
+    return Balls(std::move(nodes));
+}
+
+struct FramingCase
+{
+    const char* name;
+    std::function<MeshScene()> scene;
+    int width, height;
+    double across, along; // foreground extent over the picture's side: across its length, along its breadth
+    bool round;           // as wide as high
+};
+
+void PrintTo(const FramingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FramingTest : public PreviewTest, public ::testing::WithParamInterface<FramingCase>
+{
+};
+
+// The longest extent runs along the picture's longer side and fills it but for the margins; a flat round
+// molecule is seen face on.
+TEST_P(FramingTest, ShapeFillsThePicture)
+{
+    const FramingCase& c = GetParam();
+    const Picture background = Render(MeshScene{}, c.width, c.height);
+    const Picture picture = Render(c.scene(), c.width, c.height);
+    const Foreground f = FindForeground(picture, background);
+    const bool tall = c.height > c.width;
+    const int longSide = tall ? c.height : c.width, shortSide = tall ? c.width : c.height;
+    const int length = tall ? f.bottom - f.top + 1 : f.right - f.left + 1;
+    const int breadth = tall ? f.right - f.left + 1 : f.bottom - f.top + 1;
+    EXPECT_NEAR(double(length) / longSide, c.across, 0.03);
+    if (c.round)
+        EXPECT_NEAR(breadth, length, 0.03 * length);
+    else
+        EXPECT_LT(double(breadth) / shortSide, c.along);
+    EXPECT_NEAR((f.left + f.right) / 2.0, (c.width - 1) / 2.0, 3.0);
+    EXPECT_NEAR((f.top + f.bottom) / 2.0, (c.height - 1) / 2.0, 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preview, FramingTest,
+    ::testing::Values(
+        FramingCase{"TenInARow", [] { return SlantedBlock(10, 1); }, 800, 600, 0.9, 0.15, false},
+        FramingCase{"TenInARowTall", [] { return SlantedBlock(10, 1); }, 300, 800, 0.9, 0.3, false},
+        FramingCase{"HundredThousandInALongBlock", [] { return SlantedBlock(100000, 10); }, 800, 600, 0.9,
+                    0.05, false},
+        // Round: the short side of the picture limits it.
+        FramingCase{"TiltedRingFaceOn", TiltedRing, 800, 600, 0.9 * 600 / 800, 0.0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 enum class Shows
 {
@@ -272,7 +363,7 @@ TEST_P(OverlapTest, NearerSurfaceWinsAndEachBallKeepsItsColour)
     const OverlapCase& c = GetParam();
     const Picture background = Render(MeshScene{});
     const Picture picture =
-        Render(Balls({Ball({-0.5, 0, c.zA}, kRed, c.xrayA), Ball({0.5, 0, c.zB}, kBlue, c.xrayB)}));
+        RenderFront(Balls({Ball({-0.5, 0, c.zA}, kRed, c.xrayA), Ball({0.5, 0, c.zB}, kBlue, c.xrayB)}));
 
     const auto middle = picture.At(picture.width / 2, picture.height / 2);
     switch (c.middle)

@@ -1,4 +1,5 @@
 #include "preview.h"
+#include "viewframe.h"
 
 #include <png.h>
 
@@ -114,55 +115,203 @@ Vector SafeColor(const Vector& c)
 struct ScreenVertex
 {
     double x = 0.0, y = 0.0, z = 0.0;
-    Vector normal; // world space, unit length or zero when the mesh gave none
+    Vector normal; // view space, unit length or zero when the mesh gave none
 };
 
-// Where the world goes on screen: uniform scale, centred on the bounding box of everything drawn. Halves of
-// coordinates are subtracted, so that a scene spanning nearly the whole range of doubles still fits.
+// What drawing needs to know of a mesh, found once for all nodes that share it.
+struct MeshShape
+{
+    bool finite = false;      // every point is a finite number
+    Vector mean;              // of the points
+    double spread[3][3] = {}; // covariance of the points about their mean
+    bool sphere = false;      // a closed surface whose points all lie at one distance from `centre`
+    Vector centre;
+    double radius = 0.0;
+};
+
+// A closed surface without holes has two triangles for each point, less four (Euler), and every index in
+// range.
+bool IsClosedSurface(const Mesh& mesh)
+{
+    const auto points = static_cast<Int64>(mesh.points.size());
+    if (static_cast<Int64>(mesh.triangles.size()) != 2 * points - 4) return false;
+    for (const auto& t : mesh.triangles)
+        for (const Int32 index : t)
+            if (index < 0 || index >= points) return false;
+    return true;
+}
+
+MeshShape ShapeOf(const Mesh& mesh)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    MeshShape shape;
+    Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf}, sum;
+    for (const Vector& p : mesh.points)
+    {
+        if (!IsFinite(p)) return shape; // such meshes draw in parts, triangle by triangle
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        sum += p * (1.0 / static_cast<double>(mesh.points.size()));
+    }
+    if (mesh.points.empty()) return shape;
+    shape.finite = true;
+    shape.mean = sum;
+    for (const Vector& p : mesh.points)
+    {
+        const Vector d = p - shape.mean;
+        const double c[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                shape.spread[i][j] += c[i] * c[j] / static_cast<double>(mesh.points.size());
+    }
+    // A sphere is drawn exactly, pixel by pixel: far fewer steps than its triangles, and as round as it is
+    // meant to be. A dozen points is the least that spans a sphere rather than some solid.
+    shape.centre = lo * 0.5 + hi * 0.5;
+    const Vector half = hi * 0.5 - lo * 0.5;
+    const double r = half.x;
+    constexpr double kSame = 1e-6;
+    if (mesh.points.size() < 12 || !(r > 0.0) || std::abs(half.y - r) > kSame * r ||
+        std::abs(half.z - r) > kSame * r || !IsClosedSurface(mesh))
+        return shape;
+    for (const Vector& p : mesh.points)
+        if (std::abs((p - shape.centre).GetLength() - r) > kSame * r) return shape;
+    shape.sphere = true;
+    shape.radius = r;
+    return shape;
+}
+
+// The uniform scale of a matrix that only turns, moves and scales evenly; 0 for any other matrix.
+double EvenScale(const Matrix& m)
+{
+    const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
+    const double aa = Dot(a, a);
+    constexpr double kSame = 1e-9;
+    if (!(aa > 0.0) || !std::isfinite(aa) || std::abs(Dot(b, b) - aa) > kSame * aa ||
+        std::abs(Dot(c, c) - aa) > kSame * aa || std::abs(Dot(a, b)) > kSame * aa ||
+        std::abs(Dot(b, c)) > kSame * aa || std::abs(Dot(a, c)) > kSame * aa)
+        return 0.0;
+    return std::sqrt(aa);
+}
+
+// Where the world goes on screen: turned to the view axes, then a uniform scale, centred on the bounding box
+// of everything drawn. Points are halved before they are turned, so that a scene spanning nearly the whole
+// range of doubles still fits.
 struct View
 {
-    Vector centre;
+    ViewAxes axes;
+    Vector centre;            // in halved view coordinates
     double doubleScale = 2.0; // twice the scale, as it multiplies halves
     double halfWidth = 0.0, halfHeight = 0.0;
 
-    ScreenVertex Project(const Vector& p) const
+    Vector Turn(const Vector& v) const { return {Dot(axes.x, v), Dot(axes.y, v), Dot(axes.z, v)}; }
+    Vector Halved(const Vector& world) const { return Turn(world * 0.5); }
+
+    ScreenVertex Project(const Vector& halved) const
     {
-        return {halfWidth + (p.x * 0.5 - centre.x * 0.5) * doubleScale,
-                halfHeight - (p.y * 0.5 - centre.y * 0.5) * doubleScale,
-                (p.z * 0.5 - centre.z * 0.5) * doubleScale,
+        return {halfWidth + (halved.x - centre.x) * doubleScale,
+                halfHeight - (halved.y - centre.y) * doubleScale,
+                (halved.z - centre.z) * doubleScale,
                 {}};
     }
 };
 
-View FitView(const MeshScene& scene, const std::vector<Matrix>& world, int width, int height)
+// One drawable node: a sphere drawn exactly (centre and radius in halved view coordinates), or triangles.
+struct Placed
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    std::size_t node = 0;
+    const Mesh* mesh = nullptr;
+    bool sphere = false;
+    Vector centre;
+    double radius = 0.0;
+};
+
+std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>& world,
+                               const std::vector<MeshShape>& shapes, const View& view)
+{
+    std::vector<Placed> placed;
     for (std::size_t i = 0; i < scene.nodes.size(); ++i)
     {
         const Mesh* mesh = MeshOf(scene, scene.nodes[i]);
         if (!mesh) continue;
-        for (const Vector& point : mesh->points)
+        Placed p;
+        p.node = i;
+        p.mesh = mesh;
+        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
+        const double scale = shape.sphere ? EvenScale(world[i]) : 0.0;
+        if (scale > 0.0)
         {
-            const Vector p = TransformPoint(world[i], point);
-            if (!IsFinite(p)) continue;
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            p.sphere = true;
+            p.centre = view.Halved(TransformPoint(world[i], shape.centre));
+            p.radius = shape.radius * 0.5 * scale;
+            p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
+        }
+        placed.push_back(p);
+    }
+    return placed;
+}
+
+// The view axes from the shape of the scene: the points of every drawn node, each node counting the same.
+ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Matrix>& world,
+                    const std::vector<MeshShape>& shapes, bool tall)
+{
+    Spread spread;
+    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
+    {
+        if (!MeshOf(scene, scene.nodes[i])) continue;
+        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
+        if (!shape.finite) continue;
+        // The mesh's spread carried into the world: A S A^T for the node's linear part A.
+        const Matrix& m = world[i];
+        double as[3][3] = {}, own[3][3] = {};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k)
+                    as[r][c] += m[k * 4 + r] * shape.spread[k][c];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k)
+                    own[r][c] += as[r][k] * m[k * 4 + c];
+        spread.Add(TransformPoint(m, shape.mean), own);
+    }
+    return spread.Axes(tall);
+}
+
+void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Matrix>& world, int width,
+             int height)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    auto include = [&](const Vector& a, const Vector& b)
+    {
+        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+    };
+    for (const Placed& p : placed)
+    {
+        if (p.sphere)
+        {
+            const Vector r{p.radius, p.radius, p.radius};
+            include(p.centre - r, p.centre + r);
+            continue;
+        }
+        for (const Vector& point : p.mesh->points)
+        {
+            const Vector h = view.Halved(TransformPoint(world[p.node], point));
+            if (IsFinite(h)) include(h, h);
         }
     }
-    View view;
     view.halfWidth = width * 0.5;
     view.halfHeight = height * 0.5;
-    if (lo.x > hi.x) return view; // nothing to draw
+    if (lo.x > hi.x) return; // nothing to draw
     view.centre = {lo.x * 0.5 + hi.x * 0.5, lo.y * 0.5 + hi.y * 0.5, lo.z * 0.5 + hi.z * 0.5};
     const double usable = 1.0 - 2.0 * kMargin;
     const double halfX = hi.x * 0.5 - lo.x * 0.5, halfY = hi.y * 0.5 - lo.y * 0.5;
     const double sx = halfX > 0.0 ? view.halfWidth * usable / halfX : inf;
     const double sy = halfY > 0.0 ? view.halfHeight * usable / halfY : inf;
+    // On halved coordinates, so this is twice the scale on whole ones. A single point, or a line along the
+    // view, shows at any scale.
     const double scale = std::min(sx, sy);
-    // A single point, or a line along z, shows at any scale.
-    view.doubleScale = std::isfinite(2.0 * scale) ? 2.0 * scale : 2.0;
-    return view;
+    view.doubleScale = std::isfinite(scale) ? scale : 2.0;
 }
 
 // One layer of samples: the nearest surface's shaded colour and depth.
@@ -173,6 +322,22 @@ struct Layer
 
     explicit Layer(std::size_t samples) : depth(samples, kNoDepth), rgb(samples * 3, 0.0f) {}
 };
+
+float ClampDepth(double z)
+{
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(z, -kFloatMax, kFloatMax));
+}
+
+// Keeps a sample of a surface: its depth and its colour lit from the upper left.
+void Shade(Layer& layer, std::size_t index, float z, const Vector& normal, const Vector& color)
+{
+    const double shade = kAmbient + kDiffuse * std::max(0.0, Dot(normal, kLight));
+    layer.depth[index] = z;
+    layer.rgb[index * 3 + 0] = static_cast<float>(std::min(1.0, color.x * shade));
+    layer.rgb[index * 3 + 1] = static_cast<float>(std::min(1.0, color.y * shade));
+    layer.rgb[index * 3 + 2] = static_cast<float>(std::min(1.0, color.z * shade));
+}
 
 double Edge(const ScreenVertex& a, const ScreenVertex& b, double px, double py)
 {
@@ -201,10 +366,30 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
     if (minX > maxX || minY > maxY) return;
 
     const double inverseArea = 1.0 / area;
+    // Each weight changes linearly along a row, so the samples inside lie in one span of it: a thin, slanted
+    // triangle visits that span, not its whole bounding box. The span is widened by a sample on either side
+    // and every sample still tested, so rounding loses none.
+    const double slopes[3] = {-(v2.y - v1.y) * inverseArea, -(v0.y - v2.y) * inverseArea,
+                              (v2.y - v1.y) * inverseArea + (v0.y - v2.y) * inverseArea};
     for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
     {
         const double py = y + 0.5;
-        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x)
+        const double first[2] = {Edge(v1, v2, minX + 0.5, py) * inverseArea,
+                                 Edge(v2, v0, minX + 0.5, py) * inverseArea};
+        const double starts[3] = {first[0], first[1], 1.0 - first[0] - first[1]};
+        double from = 0.0, to = maxX - minX;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double cross = -starts[i] / slopes[i]; // where the weight is zero
+            if (slopes[i] > 0.0)
+                from = std::max(from, std::floor(cross) - 1.0);
+            else if (slopes[i] < 0.0)
+                to = std::min(to, std::ceil(cross) + 1.0);
+            else if (starts[i] < 0.0)
+                from = to + 1.0;
+        }
+        if (!(from <= to)) continue;
+        for (int x = static_cast<int>(minX + from); x <= static_cast<int>(minX + to); ++x)
         {
             const double px = x + 0.5;
             // Barycentric weights; dividing by the signed area makes them positive inside for either winding.
@@ -213,17 +398,42 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
             const double w2 = 1.0 - w0 - w1;
             if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
             const std::size_t index = static_cast<std::size_t>(y) * width + x;
-            constexpr double kFloatMax = std::numeric_limits<float>::max();
-            const float z =
-                static_cast<float>(std::clamp(w0 * v0.z + w1 * v1.z + w2 * v2.z, -kFloatMax, kFloatMax));
+            const float z = ClampDepth(w0 * v0.z + w1 * v1.z + w2 * v2.z);
             if (!(z > layer.depth[index])) continue;
             Vector normal = Normalized(v0.normal * w0 + v1.normal * w1 + v2.normal * w2);
             if (normal == Vector{}) normal = face;
-            const double shade = kAmbient + kDiffuse * std::max(0.0, Dot(normal, kLight));
-            layer.depth[index] = z;
-            layer.rgb[index * 3 + 0] = static_cast<float>(std::min(1.0, color.x * shade));
-            layer.rgb[index * 3 + 1] = static_cast<float>(std::min(1.0, color.y * shade));
-            layer.rgb[index * 3 + 2] = static_cast<float>(std::min(1.0, color.z * shade));
+            Shade(layer, index, z, normal, color);
+        }
+    }
+}
+
+// A sphere of centre (cx, cy, cz) and radius r in screen units, drawn sample by sample: the nearest point of
+// its surface, with the surface's own normal.
+void DrawSphere(Layer& layer, int width, int height, const ScreenVertex& centre, double r,
+                const Vector& color)
+{
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(centre.z))
+        return;
+    const double minX = std::max(0.0, std::floor(centre.x - r)),
+                 maxX = std::min(width - 1.0, std::ceil(centre.x + r));
+    const double minY = std::max(0.0, std::floor(centre.y - r)),
+                 maxY = std::min(height - 1.0, std::ceil(centre.y + r));
+    if (minX > maxX || minY > maxY) return;
+    const double rr = r * r, inverse = 1.0 / r;
+    for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
+    {
+        const double dy = y + 0.5 - centre.y;
+        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x)
+        {
+            const double dx = x + 0.5 - centre.x;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > rr) continue;
+            const double dz = std::sqrt(rr - d2);
+            const std::size_t index = static_cast<std::size_t>(y) * width + x;
+            const float z = ClampDepth(centre.z + dz);
+            if (!(z > layer.depth[index])) continue;
+            Shade(layer, index, z, Vector{dx * inverse, -dy * inverse, dz * inverse}, color);
         }
     }
 }
@@ -260,28 +470,44 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
     Layer xray(samples);
 
     const std::vector<Matrix> world = WorldMatrices(scene);
-    const View view = FitView(scene, world, width, height);
+    std::vector<MeshShape> shapes;
+    shapes.reserve(scene.meshes.size());
+    for (const Mesh& mesh : scene.meshes)
+        shapes.push_back(ShapeOf(mesh));
+    View view;
+    if (options.framing == Framing::Shape) view.axes = ChooseAxes(scene, world, shapes, height > width);
+    const std::vector<Placed> placed = PlaceNodes(scene, world, shapes, view);
+    FitView(view, placed, world, width, height);
+
     std::vector<ScreenVertex> vertices;
-    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
+    for (const Placed& p : placed)
     {
-        const MeshNode& node = scene.nodes[i];
-        const Mesh* mesh = MeshOf(scene, node);
-        if (!mesh) continue;
-        const NormalMatrix normalMatrix(world[i]);
-        const bool hasNormals = mesh->normals.size() == mesh->points.size();
-        vertices.resize(mesh->points.size());
-        for (std::size_t p = 0; p < mesh->points.size(); ++p)
-        {
-            vertices[p] = view.Project(TransformPoint(world[i], mesh->points[p]));
-            if (hasNormals) vertices[p].normal = normalMatrix.Apply(mesh->normals[p]);
-        }
+        const MeshNode& node = scene.nodes[p.node];
         const Vector color = SafeColor(node.color);
         Layer& layer = node.xray ? xray : opaque;
+        if (p.sphere)
+        {
+            DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, color);
+            continue;
+        }
+        const Mesh& mesh = *p.mesh;
+        const NormalMatrix normalMatrix(world[p.node]);
+        const bool hasNormals = mesh.normals.size() == mesh.points.size();
+        vertices.resize(mesh.points.size());
+        for (std::size_t i = 0; i < mesh.points.size(); ++i)
+        {
+            vertices[i] = view.Project(view.Halved(TransformPoint(world[p.node], mesh.points[i])));
+            if (hasNormals) vertices[i].normal = view.Turn(normalMatrix.Apply(mesh.normals[i]));
+        }
         const auto count = static_cast<Int64>(vertices.size());
-        for (const auto& t : mesh->triangles)
+        for (const auto& t : mesh.triangles)
         {
             if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= count || t[1] >= count || t[2] >= count) continue;
-            DrawTriangle(layer, width, height, vertices[t[0]], vertices[t[1]], vertices[t[2]], color);
+            const ScreenVertex &a = vertices[t[0]], &b = vertices[t[1]], &c = vertices[t[2]];
+            // The back of a closed surface is hidden by its front: a triangle whose normals all face away is
+            // not drawn.
+            if (a.normal.z < 0.0 && b.normal.z < 0.0 && c.normal.z < 0.0) continue;
+            DrawTriangle(layer, width, height, a, b, c, color);
         }
     }
 
