@@ -512,12 +512,12 @@ TEST_F(ExportEdgeTest, SphereParametersAreHeldToSaneValues)
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
-TEST_F(ExportEdgeTest, EqualBondsShareOneTubeWhicheverWayTheyPoint)
+TEST_F(ExportEdgeTest, BondsOfOneProfileShareOneTubeWhateverTheirLengthAndDirection)
 {
-    // Length 10 along -Z, +Y, a slant, and +X; then a bond of length 0 and one with no path.
+    // Length 10 along -Z, +Y and a slant, length 4 along +X; then a bond of length 0 and one with no path.
     const BaseObject* bonds[] = {
-        Sweep(2.0, Vector(0, 0, 10), Vector(0, 0, 0)),  Sweep(2.0, Vector(3, 0, 0), Vector(3, 10, 0)),
-        Sweep(2.0, Vector(0, 0, 0), Vector(6, 8, 0)),   Sweep(2.0, Vector(-5, 0, 0), Vector(5, 0, 0)),
+        Sweep(2.0, Vector(0, 0, 10), Vector(0, 0, 0)), Sweep(2.0, Vector(3, 0, 0), Vector(3, 10, 0)),
+        Sweep(2.0, Vector(0, 0, 0), Vector(6, 8, 0)),  Sweep(2.0, Vector(-2, 0, 0), Vector(2, 0, 0)),
         Sweep(2.0, Vector(1, 2, 3), Vector(1, 2, 3)),
     };
     BaseObject* pathless = Sweep(2.0, Vector(), Vector(1, 0, 0));
@@ -534,13 +534,14 @@ TEST_F(ExportEdgeTest, EqualBondsShareOneTubeWhicheverWayTheyPoint)
     {
         const size_t i = IndexOf(objects, bonds[b]);
         meshes.insert(scene.nodes[i].mesh);
-        // The tube's ends land on the path's ends, and the splines where the host has them.
+        // The tube is made of length 1: its ends land on the path's ends, and the splines where the host has
+        // them.
         const auto* pathObject = static_cast<const SplineObject*>(bonds[b]->GetDown()->GetNext());
         const Vector from = HostPosition(pathObject) + pathObject->GetPointR()[0];
         const Vector to = HostPosition(pathObject) + pathObject->GetPointR()[1];
         const Matrix world = World(scene, Int32(i));
         ExpectNear(Transform(world, Vector(0, 0, 0)), from, 1e-9, "start " + std::to_string(b));
-        ExpectNear(Transform(world, Vector(0, 0, 10)), to, 1e-9, "end " + std::to_string(b));
+        ExpectNear(Transform(world, Vector(0, 0, 1)), to, 1e-9, "end " + std::to_string(b));
         for (size_t child : {i + 1, i + 2})
             ExpectNear(Transform(World(scene, Int32(child)), Vector()), HostPosition(objects[child]), 1e-9,
                        "spline " + std::to_string(child));

@@ -1,21 +1,18 @@
-// glTF export through libtinygltf, which lays out the JSON and the GLB chunks; this file maps a MeshScene
-// onto its model.
+// glTF export: the JSON is written straight into the file as the scene is walked, so a molecule of any size
+// needs no second copy of itself in memory, and the few shared meshes follow in the binary chunk.
 #include "gltf_export.h"
-
-#include <tiny_gltf.h>
+#include "glbwriter.h"
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace host
 {
@@ -26,8 +23,7 @@ constexpr double kRoughness = 0.5;
 
 bool Fail(std::string* error, const std::string& message)
 {
-    if (error != nullptr)
-        *error = message;
+    if (error != nullptr) *error = message;
     return false;
 }
 
@@ -44,14 +40,10 @@ bool FitsFloat(const Vector& v)
 // Bytes of the UTF-8 sequence a lead byte starts (0: not a lead byte), and the code bits the lead byte holds.
 std::pair<size_t, std::uint32_t> Utf8Lead(unsigned char lead)
 {
-    if (lead < 0x80)
-        return {1, lead};
-    if ((lead >> 5) == 0x6)
-        return {2, lead & 0x1Fu};
-    if ((lead >> 4) == 0xE)
-        return {3, lead & 0x0Fu};
-    if ((lead >> 3) == 0x1E)
-        return {4, lead & 0x07u};
+    if (lead < 0x80) return {1, lead};
+    if ((lead >> 5) == 0x6) return {2, lead & 0x1Fu};
+    if ((lead >> 4) == 0xE) return {3, lead & 0x0Fu};
+    if ((lead >> 3) == 0x1E) return {4, lead & 0x07u};
     return {0, 0};
 }
 
@@ -95,8 +87,7 @@ std::string CheckScene(const MeshScene& scene)
     {
         const Mesh& mesh = scene.meshes[m];
         const std::string which = "mesh " + std::to_string(m);
-        if (mesh.points.empty() || mesh.triangles.empty())
-            return which + " is empty";
+        if (mesh.points.empty() || mesh.triangles.empty()) return which + " is empty";
         if (mesh.normals.size() != mesh.points.size())
             return which + " has " + std::to_string(mesh.normals.size()) + " normals for " +
                    std::to_string(mesh.points.size()) + " points";
@@ -117,18 +108,9 @@ std::string CheckScene(const MeshScene& scene)
         if (node.mesh < -1 || node.mesh >= Int32(scene.meshes.size()))
             return which + " has mesh " + std::to_string(node.mesh) + ", out of range";
         for (double v : node.matrix)
-            if (!std::isfinite(v))
-                return which + " has a transform that is not finite";
+            if (!std::isfinite(v)) return which + " has a transform that is not finite";
     }
     return {};
-}
-
-bool IsIdentity(const std::array<double, 16>& m)
-{
-    for (size_t i = 0; i < 16; ++i)
-        if (m[i] != (i % 5 == 0 ? 1.0 : 0.0))
-            return false;
-    return true;
 }
 
 // Colour factors must lie in 0..1.
@@ -137,74 +119,55 @@ double Channel(double v)
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
-class ModelBuilder
+// What the file holds besides the nodes, gathered first so that each node can name its mesh as it is written.
+class ModelPlan
 {
-public:
-    explicit ModelBuilder(const MeshScene& scene) : _scene(scene)
+  public:
+    explicit ModelPlan(const MeshScene& scene) : _scene(scene)
     {
-        _model.asset.version = "2.0";
-        _model.asset.generator = "Tessary host";
-        _model.buffers.emplace_back();
-        _model.scenes.emplace_back();
-        _model.defaultScene = 0;
+        nodeMesh.assign(scene.nodes.size(), -1);
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+            if (scene.nodes[i].mesh >= 0)
+                nodeMesh[i] = MeshFor(scene.nodes[i].mesh, MaterialFor(scene.nodes[i]));
+        // Children of each node, in node order: parents come first, so a count and a running sum place them.
+        firstChild.assign(scene.nodes.size() + 1, 0);
+        for (const MeshNode& node : scene.nodes)
+            if (node.parent >= 0) ++firstChild[size_t(node.parent) + 1];
+        for (size_t i = 1; i < firstChild.size(); ++i)
+            firstChild[i] += firstChild[i - 1];
+        children.resize(firstChild.back());
+        std::vector<size_t> filled(firstChild.begin(), firstChild.end() - 1);
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+            if (scene.nodes[i].parent >= 0) children[filled[size_t(scene.nodes[i].parent)]++] = int(i);
     }
 
-    tinygltf::Model Build()
+    struct Look
     {
-        _hasChildren.assign(_scene.nodes.size(), false);
-        for (const MeshNode& node : _scene.nodes)
-            if (node.parent >= 0)
-                _hasChildren[size_t(node.parent)] = true;
-        for (size_t i = 0; i < _scene.nodes.size(); ++i)
-            AddNode(_scene.nodes[i], int(i));
-        if (_model.buffers[0].data.empty())
-            _model.buffers.clear(); // a buffer may not be empty
-        return std::move(_model);
-    }
-
-private:
-    struct Geometry
+        std::array<double, 3> rgb;
+        bool xray;
+        std::string name;
+    };
+    struct GltfMesh
     {
-        int position, normal, indices;
+        int geometry, material;
     };
 
-    // glTF node i is MeshNode i: parents come first, so every parent already exists.
-    void AddNode(const MeshNode& source, int index)
-    {
-        tinygltf::Node node;
-        node.name = ValidUtf8(source.name);
-        if (!IsIdentity(source.matrix)) // the validator frowns on a spelled-out default
-            node.matrix.assign(source.matrix.begin(), source.matrix.end());
-        if (source.mesh >= 0)
-            node.mesh = MeshFor(source.mesh, MaterialFor(source));
-        // tinygltf writes a node with no property at all as null, which is not a node; an explicit zero
-        // translation keeps it an object (children are only added later, so check for them up front).
-        if (node.name.empty() && node.matrix.empty() && node.mesh < 0 && !_hasChildren[size_t(index)])
-            node.translation = {0.0, 0.0, 0.0};
-        _model.nodes.push_back(std::move(node));
-        if (source.parent >= 0)
-            _model.nodes[size_t(source.parent)].children.push_back(index);
-        else
-            _model.scenes[0].nodes.push_back(index);
-    }
+    std::vector<int> nodeMesh;      // glTF mesh of each node, -1 for none
+    std::vector<size_t> firstChild; // children of node i: children[firstChild[i] .. firstChild[i + 1])
+    std::vector<int> children;
+    std::vector<Look> materials;
+    std::vector<GltfMesh> meshes;
+    std::vector<int> geometries; // the scene's Mesh of each geometry, in the order of first use
 
+  private:
     // A material for each distinct look.
     int MaterialFor(const MeshNode& node)
     {
         const std::array<double, 3> rgb{Channel(node.color.x), Channel(node.color.y), Channel(node.color.z)};
         const auto key = std::make_tuple(rgb, node.xray, node.material);
-        if (auto it = _materials.find(key); it != _materials.end())
-            return it->second;
-        tinygltf::Material material;
-        material.name = ValidUtf8(node.material);
-        tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
-        pbr.baseColorFactor = {rgb[0], rgb[1], rgb[2], node.xray ? kXrayAlpha : 1.0};
-        pbr.metallicFactor = 0.0;
-        pbr.roughnessFactor = kRoughness;
-        if (node.xray)
-            material.alphaMode = "BLEND";
-        _model.materials.push_back(std::move(material));
-        return _materials[key] = int(_model.materials.size()) - 1;
+        if (auto it = _materials.find(key); it != _materials.end()) return it->second;
+        materials.push_back({rgb, node.xray, ValidUtf8(node.material)});
+        return _materials[key] = int(materials.size()) - 1;
     }
 
     // A glTF mesh is geometry with a material, so a shared Mesh shown in two looks becomes two glTF meshes
@@ -212,133 +175,226 @@ private:
     int MeshFor(int mesh, int material)
     {
         const auto key = std::make_pair(mesh, material);
-        if (auto it = _meshes.find(key); it != _meshes.end())
-            return it->second;
-        const Geometry geometry = GeometryFor(mesh);
-        tinygltf::Primitive primitive;
-        primitive.attributes["POSITION"] = geometry.position;
-        primitive.attributes["NORMAL"] = geometry.normal;
-        primitive.indices = geometry.indices;
-        primitive.material = material;
-        primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        tinygltf::Mesh gltfMesh;
-        gltfMesh.primitives.push_back(std::move(primitive));
-        _model.meshes.push_back(std::move(gltfMesh));
-        return _meshes[key] = int(_model.meshes.size()) - 1;
-    }
-
-    Geometry GeometryFor(int mesh)
-    {
-        if (auto it = _geometry.find(mesh); it != _geometry.end())
-            return it->second;
-        const Mesh& source = _scene.meshes[size_t(mesh)];
-        const Geometry geometry{Vec3Accessor(source.points), Vec3Accessor(source.normals),
-                                IndexAccessor(source)};
-        _geometry[mesh] = geometry;
-        return geometry;
-    }
-
-    // Floats with their exact minimum and maximum, as the validator compares them with the data.
-    int Vec3Accessor(const std::vector<Vector>& values)
-    {
-        std::vector<float> data;
-        data.reserve(values.size() * 3);
-        for (const Vector& v : values)
-            data.insert(data.end(), {float(v.x), float(v.y), float(v.z)});
-        tinygltf::Accessor accessor;
-        accessor.bufferView = View(data.data(), data.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER);
-        accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-        accessor.type = TINYGLTF_TYPE_VEC3;
-        accessor.count = values.size();
-        accessor.minValues.assign(3, double(FLT_MAX));
-        accessor.maxValues.assign(3, -double(FLT_MAX));
-        for (size_t i = 0; i < data.size(); ++i)
+        if (auto it = _meshes.find(key); it != _meshes.end()) return it->second;
+        auto geometry = _geometry.find(mesh);
+        if (geometry == _geometry.end())
         {
-            accessor.minValues[i % 3] = std::min(accessor.minValues[i % 3], double(data[i]));
-            accessor.maxValues[i % 3] = std::max(accessor.maxValues[i % 3], double(data[i]));
+            geometries.push_back(mesh);
+            geometry = _geometry.emplace(mesh, int(geometries.size()) - 1).first;
         }
-        return Accessor(std::move(accessor));
-    }
-
-    // Short indices while they fit; 65535 is the restart value, which a triangle list may not use.
-    int IndexAccessor(const Mesh& mesh)
-    {
-        const bool shortIndices = mesh.points.size() <= 65535;
-        std::vector<std::uint16_t> shorts;
-        std::vector<std::uint32_t> ints;
-        for (const auto& triangle : mesh.triangles)
-            for (Int32 index : triangle)
-            {
-                if (shortIndices)
-                    shorts.push_back(std::uint16_t(index));
-                else
-                    ints.push_back(std::uint32_t(index));
-            }
-        tinygltf::Accessor accessor;
-        constexpr int target = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
-        accessor.bufferView = shortIndices ? View(shorts.data(), shorts.size() * 2, target)
-                                           : View(ints.data(), ints.size() * 4, target);
-        accessor.componentType =
-            shortIndices ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-        accessor.type = TINYGLTF_TYPE_SCALAR;
-        accessor.count = mesh.triangles.size() * 3;
-        return Accessor(std::move(accessor));
-    }
-
-    int Accessor(tinygltf::Accessor accessor)
-    {
-        _model.accessors.push_back(std::move(accessor));
-        return int(_model.accessors.size()) - 1;
-    }
-
-    // The bytes in the one buffer, each view starting on a 4-byte boundary as float data needs.
-    int View(const void* data, size_t size, int target)
-    {
-        std::vector<unsigned char>& buffer = _model.buffers[0].data;
-        buffer.resize((buffer.size() + 3) & ~size_t(3), 0);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = buffer.size();
-        view.byteLength = size;
-        view.target = target;
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        buffer.insert(buffer.end(), bytes, bytes + size);
-        _model.bufferViews.push_back(view);
-        return int(_model.bufferViews.size()) - 1;
+        meshes.push_back({geometry->second, material});
+        return _meshes[key] = int(meshes.size()) - 1;
     }
 
     const MeshScene& _scene;
-    std::vector<bool> _hasChildren;
-    tinygltf::Model _model;
-    std::map<int, Geometry> _geometry;
+    std::map<int, int> _geometry;
     std::map<std::pair<int, int>, int> _meshes;
     std::map<std::tuple<std::array<double, 3>, bool, std::string>, int> _materials;
 };
+
+bool IsTranslation(const std::array<double, 16>& m)
+{
+    for (size_t i = 0; i < 12; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0 : 0.0)) return false;
+    return m[15] == 1.0;
+}
+
+void WriteNode(JsonWriter& json, const MeshNode& node, const ModelPlan& plan, size_t index)
+{
+    json.BeginObject();
+    if (!node.name.empty()) json.Key("name").String(ValidUtf8(node.name));
+    // A spelled-out default is frowned upon; a plain move is written as one.
+    if (IsTranslation(node.matrix))
+    {
+        if (node.matrix[12] != 0.0 || node.matrix[13] != 0.0 || node.matrix[14] != 0.0)
+            json.Key("translation").Numbers(&node.matrix[12], 3);
+    }
+    else
+        json.Key("matrix").Numbers(node.matrix.data(), 16);
+    if (plan.nodeMesh[index] >= 0) json.Key("mesh").Int(plan.nodeMesh[index]);
+    if (plan.firstChild[index + 1] > plan.firstChild[index])
+    {
+        json.Key("children").BeginArray();
+        for (size_t c = plan.firstChild[index]; c < plan.firstChild[index + 1]; ++c)
+            json.Int(plan.children[c]);
+        json.EndArray();
+    }
+    json.EndObject();
+}
+
+void WriteMaterial(JsonWriter& json, const ModelPlan::Look& look)
+{
+    json.BeginObject();
+    if (!look.name.empty()) json.Key("name").String(look.name);
+    const double factor[4] = {look.rgb[0], look.rgb[1], look.rgb[2], look.xray ? kXrayAlpha : 1.0};
+    json.Key("pbrMetallicRoughness").BeginObject();
+    json.Key("baseColorFactor").Numbers(factor, 4);
+    json.Key("metallicFactor").Number(0.0);
+    json.Key("roughnessFactor").Number(kRoughness);
+    json.EndObject();
+    if (look.xray) json.Key("alphaMode").String("BLEND");
+    json.EndObject();
+}
+
+// The binary chunk: per geometry its positions, normals and indices, each view on a 4-byte boundary.
+struct Geometry
+{
+    int position, normal, indices; // accessors
+};
+
+class BinaryLayout
+{
+  public:
+    std::vector<unsigned char> bytes;
+    struct View
+    {
+        size_t offset, length;
+        int target;
+    };
+    std::vector<View> views;
+
+    int Add(const void* data, size_t size, int target)
+    {
+        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
+        views.push_back({bytes.size(), size, target});
+        const auto* b = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), b, b + size);
+        return int(views.size()) - 1;
+    }
+};
+
+constexpr int kArrayBuffer = 34962, kElementArrayBuffer = 34963;
+constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
+
+// Floats with their exact minimum and maximum, as the validator compares them with the data.
+void WriteVec3Accessor(JsonWriter& json, BinaryLayout& binary, const std::vector<Vector>& values)
+{
+    std::vector<float> data;
+    data.reserve(values.size() * 3);
+    for (const Vector& v : values)
+        data.insert(data.end(), {float(v.x), float(v.y), float(v.z)});
+    double lo[3] = {double(FLT_MAX), double(FLT_MAX), double(FLT_MAX)}, hi[3] = {-lo[0], -lo[1], -lo[2]};
+    for (size_t i = 0; i < data.size(); ++i)
+    {
+        lo[i % 3] = std::min(lo[i % 3], double(data[i]));
+        hi[i % 3] = std::max(hi[i % 3], double(data[i]));
+    }
+    json.BeginObject();
+    json.Key("bufferView").Int(binary.Add(data.data(), data.size() * sizeof(float), kArrayBuffer));
+    json.Key("componentType").Int(kFloat);
+    json.Key("type").String("VEC3");
+    json.Key("count").Int(Int64(values.size()));
+    json.Key("min").Numbers(lo, 3);
+    json.Key("max").Numbers(hi, 3);
+    json.EndObject();
+}
+
+// Short indices while they fit; 65535 is the restart value, which a triangle list may not use.
+void WriteIndexAccessor(JsonWriter& json, BinaryLayout& binary, const Mesh& mesh)
+{
+    const bool shortIndices = mesh.points.size() <= 65535;
+    std::vector<std::uint16_t> shorts;
+    std::vector<std::uint32_t> ints;
+    for (const auto& triangle : mesh.triangles)
+        for (Int32 index : triangle)
+        {
+            if (shortIndices)
+                shorts.push_back(std::uint16_t(index));
+            else
+                ints.push_back(std::uint32_t(index));
+        }
+    json.BeginObject();
+    json.Key("bufferView")
+        .Int(shortIndices ? binary.Add(shorts.data(), shorts.size() * 2, kElementArrayBuffer)
+                          : binary.Add(ints.data(), ints.size() * 4, kElementArrayBuffer));
+    json.Key("componentType").Int(shortIndices ? kUnsignedShort : kUnsignedInt);
+    json.Key("type").String("SCALAR");
+    json.Key("count").Int(Int64(mesh.triangles.size() * 3));
+    json.EndObject();
+}
+
+void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan, BinaryLayout& binary)
+{
+    json.BeginObject();
+    json.Key("asset")
+        .BeginObject()
+        .Key("version")
+        .String("2.0")
+        .Key("generator")
+        .String("Tessary host")
+        .EndObject();
+    json.Key("scene").Int(0);
+    json.Key("scenes").BeginArray().BeginObject();
+    if (!scene.nodes.empty())
+    {
+        json.Key("nodes").BeginArray();
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+            if (scene.nodes[i].parent < 0) json.Int(Int64(i));
+        json.EndArray();
+    }
+    json.EndObject().EndArray();
+    // glTF allows no empty arrays: each list is written only when it holds something.
+    if (!scene.nodes.empty())
+    {
+        json.Key("nodes").BeginArray();
+        for (size_t i = 0; i < scene.nodes.size(); ++i)
+            WriteNode(json, scene.nodes[i], plan, i);
+        json.EndArray();
+    }
+    if (plan.meshes.empty())
+    {
+        json.EndObject();
+        return;
+    }
+    json.Key("materials").BeginArray();
+    for (const ModelPlan::Look& look : plan.materials)
+        WriteMaterial(json, look);
+    json.EndArray();
+    // Accessors 3g, 3g + 1 and 3g + 2 are the positions, normals and indices of geometry g.
+    json.Key("meshes").BeginArray();
+    for (const ModelPlan::GltfMesh& mesh : plan.meshes)
+    {
+        json.BeginObject().Key("primitives").BeginArray().BeginObject();
+        json.Key("attributes").BeginObject();
+        json.Key("POSITION").Int(3 * mesh.geometry).Key("NORMAL").Int(3 * mesh.geometry + 1).EndObject();
+        json.Key("indices").Int(3 * mesh.geometry + 2);
+        json.Key("material").Int(mesh.material);
+        json.Key("mode").Int(4); // triangles
+        json.EndObject().EndArray().EndObject();
+    }
+    json.EndArray();
+    json.Key("accessors").BeginArray();
+    for (int g : plan.geometries)
+    {
+        const Mesh& mesh = scene.meshes[size_t(g)];
+        WriteVec3Accessor(json, binary, mesh.points);
+        WriteVec3Accessor(json, binary, mesh.normals);
+        WriteIndexAccessor(json, binary, mesh);
+    }
+    json.EndArray();
+    json.Key("bufferViews").BeginArray();
+    for (const BinaryLayout::View& view : binary.views)
+    {
+        json.BeginObject().Key("buffer").Int(0).Key("byteOffset").Int(Int64(view.offset));
+        json.Key("byteLength").Int(Int64(view.length)).Key("target").Int(view.target).EndObject();
+    }
+    json.EndArray();
+    json.Key("buffers").BeginArray().BeginObject().Key("byteLength").Int(Int64(binary.bytes.size()));
+    json.EndObject().EndArray();
+    json.EndObject();
+}
 } // namespace
 
 bool ExportGlb(const host::MeshScene& scene, const std::string& path, std::string* error)
 {
     if (const std::string problem = CheckScene(scene); !problem.empty())
         return Fail(error, "cannot export: " + problem);
-    const tinygltf::Model model = ModelBuilder(scene).Build();
-    std::ostringstream glb;
-    try
-    {
-        tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToStream(&model, glb, false, true))
-            return Fail(error, "cannot lay out the glTF data");
-    }
-    catch (const std::exception& e) // the JSON writer reports through exceptions
-    {
-        return Fail(error, std::string("cannot lay out the glTF data: ") + e.what());
-    }
-    // Written here rather than by the library, whose file writer does not report failures.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string bytes = glb.str();
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out)
-        return Fail(error, "cannot write " + path);
+    const ModelPlan plan(scene);
+    GlbFile file;
+    if (!file.Open(path)) return Fail(error, "cannot write " + path);
+    BinaryLayout binary;
+    WriteModel(file.Json(), scene, plan, binary);
+    if (!file.Finish(binary.bytes)) return Fail(error, "cannot write " + path);
     return true;
 }
 } // namespace host

@@ -82,12 +82,22 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
     return r;
 }
 
-// Inverse of a rotation followed by a translation: the transposed rotation, and the translation taken back
-// through it. Exact enough that a sweep's children land where the host has them.
-Matrix RigidInverse(const Matrix& m)
+// Inverse of a placement whose axes are perpendicular to each other (a rotation with a scale along each axis)
+// followed by a translation: each axis over its squared length becomes a row, and the translation is taken back
+// through them. Exact enough that a sweep's children land where the host has them.
+Matrix PlacementInverse(const Matrix& m)
 {
     const Vector x(m[0], m[1], m[2]), y(m[4], m[5], m[6]), z(m[8], m[9], m[10]), t(m[12], m[13], m[14]);
-    return {x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -Dot(x, t), -Dot(y, t), -Dot(z, t), 1};
+    const Vector u = x * (1.0 / Dot(x, x)), v = y * (1.0 / Dot(y, y)), w = z * (1.0 / Dot(z, z));
+    return {u.x, v.x, w.x, 0, u.y, v.y, w.y, 0, u.z, v.z, w.z, 0, -Dot(u, t), -Dot(v, t), -Dot(w, t), 1};
+}
+
+// The turn of such a placement taken back, without its scale or move.
+Matrix TurnInverse(const Matrix& m)
+{
+    const Vector x = Direction(Vector(m[0], m[1], m[2])), y = Direction(Vector(m[4], m[5], m[6])),
+                 z = Direction(Vector(m[8], m[9], m[10]));
+    return {x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, 0, 0, 0, 1};
 }
 
 // ---- spheres
@@ -257,9 +267,9 @@ void AddCap(Mesh& mesh, const Outline& outline, Float z, Float facing, bool coun
     }
 }
 
-// The outline moved from z = 0 to z = length: a ring at each end, the tube between them, and the caps asked
-// for.
-Mesh TubeMesh(const Outline& outline, Float length, bool startCap, bool endCap)
+// The outline moved from z = 0 to z = 1: a ring at each end, the tube between them, and the caps asked for.
+// Its placement stretches it to the path's length, so every bond of one profile shares it.
+Mesh TubeMesh(const Outline& outline, bool startCap, bool endCap)
 {
     const std::vector<Vector>& p = outline.points;
     const Int32 n = Int32(p.size());
@@ -268,7 +278,7 @@ Mesh TubeMesh(const Outline& outline, Float length, bool startCap, bool endCap)
     const std::vector<Vector> normals = OutlineNormals(outline, counterClockwise ? 1.0 : -1.0);
 
     Mesh mesh;
-    for (Float z : {0.0, length})
+    for (Float z : {0.0, 1.0})
         for (Int32 i = 0; i < n; ++i)
         {
             mesh.points.push_back(Vector(p[size_t(i)].x, p[size_t(i)].y, z));
@@ -295,20 +305,15 @@ Mesh TubeMesh(const Outline& outline, Float length, bool startCap, bool endCap)
         if (startCap)
             AddCap(mesh, outline, 0.0, -1.0, counterClockwise);
         if (endCap)
-            AddCap(mesh, outline, length, 1.0, counterClockwise);
+            AddCap(mesh, outline, 1.0, 1.0, counterClockwise);
     }
     return mesh;
 }
 
 // Where a sweep lays its tube: from the path's first point to its last (the module's paths are straight
-// two-point lines), as a frame whose +Z runs along the path. None for a missing or zero-length path.
-struct TubePlacement
-{
-    Matrix frame;
-    Float length;
-};
-
-std::optional<TubePlacement> PlaceTube(const BaseObject* op)
+// two-point lines), as a frame whose +Z runs along the path and is as long as the path. None for a missing or
+// zero-length path.
+std::optional<Matrix> PlaceTube(const BaseObject* op)
 {
     const auto* path = dynamic_cast<const SplineObject*>(op);
     if (path == nullptr || path->GetPointR() == nullptr || path->GetPointCount() < 2)
@@ -323,13 +328,13 @@ std::optional<TubePlacement> PlaceTube(const BaseObject* op)
     const Vector up = std::fabs(z.y) < 0.9 ? Vector(0, 1, 0) : Vector(1, 0, 0);
     const Vector x = Direction(Cross(up, z));
     const Vector y = Cross(z, x);
-    return TubePlacement{Frame(x, y, z, start), length};
+    return Frame(x, y, z * length, start);
 }
 
 // ---- shared meshes
 
-// Hands out one mesh per distinct shape: equal spheres (radius, segments) and equal tubes (outline, length,
-// caps) share it, so a molecule of many equal atoms stores one sphere.
+// Hands out one mesh per distinct shape: equal spheres (radius, segments) and equal tubes (outline, caps)
+// share it, so a molecule of many equal atoms stores one sphere.
 class MeshLibrary
 {
 public:
@@ -343,10 +348,10 @@ public:
         return _spheres[key] = Add(SphereMesh(radius, segments));
     }
 
-    Int32 Tube(const Outline& outline, Float length, bool startCap, bool endCap)
+    Int32 Tube(const Outline& outline, bool startCap, bool endCap)
     {
         // Keyed by the sampled outline: it follows from the profile's points, tangents and subdivision.
-        std::vector<Float> key{length, Float(startCap), Float(endCap), Float(outline.closed)};
+        std::vector<Float> key{Float(startCap), Float(endCap), Float(outline.closed)};
         for (const Vector& p : outline.points)
         {
             key.push_back(p.x);
@@ -354,7 +359,7 @@ public:
         }
         if (auto it = _tubes.find(key); it != _tubes.end())
             return it->second;
-        return _tubes[key] = Add(TubeMesh(outline, length, startCap, endCap));
+        return _tubes[key] = Add(TubeMesh(outline, startCap, endCap));
     }
 
 private:
@@ -417,9 +422,12 @@ public:
     {
     }
 
-    // Adds op and, after it, its children. `correction` undoes the parent's geometry placement (a sweep's
-    // tube frame), so every object stays at its own position in its parent's space.
-    void Add(const BaseObject* op, Int32 parent, const Matrix& correction)
+    // Adds op and, after it, its children. `undo` takes back the parent's geometry placement (a sweep's tube
+    // frame), so every object stays at its own position in its parent's space. A stretch taken back after a
+    // turn is no matrix that glTF accepts (translation, rotation, scale), so only the turn is taken back from
+    // the object's axes (`undoTurn`): the splines under a sweep, which have no polygons, keep their place and
+    // the stretch along the bond.
+    void Add(const BaseObject* op, Int32 parent, const Matrix& undo, const Matrix& undoTurn)
     {
         MeshNode node;
         node.name = std::string(op->GetName().View());
@@ -430,33 +438,38 @@ public:
             node.mesh = SphereFor(op, _library);
         else if (op->GetType() == Osweep)
             node.mesh = SweepFor(op, placement);
-        node.matrix = Multiply(correction, Multiply(Translation(op->GetRelPos()), placement));
+        const Matrix local = Multiply(Translation(op->GetRelPos()), placement);
+        const Matrix exact = Multiply(undo, local);
+        node.matrix = Multiply(undoTurn, local);
+        for (size_t i : {12, 13, 14})
+            node.matrix[i] = exact[i];
         ResolveLook(op, _doc, node);
 
         const Int32 index = Int32(_scene.nodes.size());
         _scene.nodes.push_back(std::move(node));
-        const Matrix childCorrection = RigidInverse(placement);
+        const Matrix childUndo = PlacementInverse(placement), childUndoTurn = TurnInverse(placement);
         for (const BaseObject* child = op->GetDown(); child != nullptr; child = child->GetNext())
-            Add(child, index, childCorrection);
+            Add(child, index, childUndo, childUndoTurn);
     }
 
 private:
     // The profile (first child) moved along the path (second child). The tube is built along +Z from the
-    // origin so equal bonds share it; `placement` receives the frame that lays it on the path.
+    // origin with length 1 so bonds of equal profile share it; `placement` receives the frame that lays it on
+    // the path and stretches it to the path's length.
     Int32 SweepFor(const BaseObject* op, Matrix& placement)
     {
         const BaseObject* profile = op->GetDown();
         const BaseObject* path = profile != nullptr ? profile->GetNext() : nullptr;
-        const std::optional<TubePlacement> tube = PlaceTube(path);
+        const std::optional<Matrix> tube = PlaceTube(path);
         if (!tube)
             return -1;
-        placement = tube->frame;
+        placement = *tube;
         const std::optional<Outline> outline = SampleProfile(profile);
         if (!outline)
             return -1;
         // The host's sweeps close both ends unless told otherwise.
         const BaseContainer* bc = op->GetDataInstance();
-        return _library.Tube(*outline, tube->length, bc->GetInt32(SWEEPOBJECT_STARTCAP, 1) != 0,
+        return _library.Tube(*outline, bc->GetInt32(SWEEPOBJECT_STARTCAP, 1) != 0,
                              bc->GetInt32(SWEEPOBJECT_ENDCAP, 1) != 0);
     }
 
@@ -470,7 +483,7 @@ MeshScene BuildPolygons(const BaseObject* root, const BaseDocument* doc)
 {
     MeshScene scene;
     if (root != nullptr)
-        SceneBuilder(doc, scene).Add(root, -1, kIdentity);
+        SceneBuilder(doc, scene).Add(root, -1, kIdentity, kIdentity);
     return scene;
 }
 } // namespace host

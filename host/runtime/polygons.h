@@ -23,9 +23,10 @@ struct MeshNode
     Int32 type = 0;
     Int32 parent = -1; // index into the node list; -1 for the root
     // Local transform, column-major 4x4 (translation in 12..14), relative to the parent.
-    // Objects sit at GetRelPos(). A sweep's tube is built along +Z from the origin, so the sweep's matrix
-    // also carries the rotation and offset that lay the tube on its path; its profile and path children get
-    // the inverse of that placement first, so they end up at their own GetRelPos() in the sweep's space.
+    // Objects sit at GetRelPos(). A sweep's tube is built along +Z from the origin with length 1, so the
+    // sweep's matrix also carries the rotation, stretch and offset that lay the tube on its path; its profile
+    // and path children (no polygons) get the inverse of that rotation and a move that puts them at their own
+    // GetRelPos() in the sweep's space: every matrix is a translation, rotation and scale.
     std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     Int32 mesh = -1; // index into the mesh list; -1 when the object has no polygons of its own
     // How it looks: the linked material's colour when it has a texture tag with a material, else its display
