@@ -127,6 +127,7 @@ struct MeshShape
     bool sphere = false;      // a closed surface whose points all lie at one distance from `centre`
     Vector centre;
     double radius = 0.0;
+    double flatness = 1.0; // how far its faces sink below the true sphere, as a share of the radius
 };
 
 // A closed surface without holes has two triangles for each point, less four (Euler), and every index in
@@ -164,8 +165,8 @@ MeshShape ShapeOf(const Mesh& mesh)
             for (int j = 0; j < 3; ++j)
                 shape.spread[i][j] += c[i] * c[j] / static_cast<double>(mesh.points.size());
     }
-    // A sphere is drawn exactly, pixel by pixel: far fewer steps than its triangles, and as round as it is
-    // meant to be. A dozen points is the least that spans a sphere rather than some solid.
+    // A sphere drawn pixel by pixel takes far fewer steps than its triangles. A dozen points is the least
+    // that spans a sphere rather than some solid.
     shape.centre = lo * 0.5 + hi * 0.5;
     const Vector half = hi * 0.5 - lo * 0.5;
     const double r = half.x;
@@ -175,6 +176,14 @@ MeshShape ShapeOf(const Mesh& mesh)
         return shape;
     for (const Vector& p : mesh.points)
         if (std::abs((p - shape.centre).GetLength() - r) > kSame * r) return shape;
+    // The middles of the faces lie deepest: the coarser the sphere, the deeper.
+    double nearest = r;
+    for (const auto& t : mesh.triangles)
+        nearest =
+            std::min(nearest, ((mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0) -
+                               shape.centre)
+                                  .GetLength());
+    shape.flatness = 1.0 - nearest / r;
     shape.sphere = true;
     shape.radius = r;
     return shape;
@@ -215,7 +224,7 @@ struct View
     }
 };
 
-// One drawable node: a sphere drawn exactly (centre and radius in halved view coordinates), or triangles.
+// One drawable node: a sphere (centre and radius in halved view coordinates) or triangles.
 struct Placed
 {
     std::size_t node = 0;
@@ -223,6 +232,7 @@ struct Placed
     bool sphere = false;
     Vector centre;
     double radius = 0.0;
+    double flatness = 1.0;
 };
 
 std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>& world,
@@ -243,6 +253,7 @@ std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>
             p.sphere = true;
             p.centre = view.Halved(TransformPoint(world[i], shape.centre));
             p.radius = shape.radius * 0.5 * scale;
+            p.flatness = shape.flatness;
             p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
         }
         placed.push_back(p);
@@ -485,7 +496,9 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
         const MeshNode& node = scene.nodes[p.node];
         const Vector color = SafeColor(node.color);
         Layer& layer = node.xray ? xray : opaque;
-        if (p.sphere)
+        // A sphere whose faces would not show (they sink less than half a sample) is drawn as the round
+        // sphere it stands for; a larger or coarser one by its triangles, facets and all.
+        if (p.sphere && p.radius * view.doubleScale * p.flatness < 0.5)
         {
             DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, color);
             continue;
