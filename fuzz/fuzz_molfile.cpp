@@ -6,10 +6,11 @@
 
 #include "oxtessary.h"
 
+#include <algorithm>
+
 namespace
 {
 const char* const kNames[] = {"input.sdf", "input.mol", "input.mol2", "input.pdb", "input", "input.MOL"};
-constexpr Int kMaxAtoms = 999; // three columns of the counts line
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What the reader keeps is a molecule the builders can trust.
     const MoleculeObject* mol = op->GetNodeData<MoleculeObject>();
     const Int atoms = mol->atoms.GetCount();
-    fuzzhost::Check(atoms <= kMaxAtoms, "no more atoms than the counts line can give");
+    // Each atom and each bond needs a line of its own, whatever the counts say.
+    const Int lines = Int(std::count(data + 1, data + size, '\n')) + 1;
+    fuzzhost::Check(atoms <= lines && mol->bonds.GetCount() <= lines, "no more atoms or bonds than lines");
     for (const AtomRecord& atom : mol->atoms)
         fuzzhost::Check(atom.elementIndex >= 0 && atom.elementIndex < mol->elements.GetCount(),
                         "every atom is an element of the table");

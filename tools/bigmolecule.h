@@ -1,6 +1,6 @@
-// Large molfiles for benchmarks and tests, generated on the spot so that no such file lives in the repository.
-// The molecule is a block of zig-zag chains with cross-links, a few elements and a little jitter, so bond lengths
-// differ as in a real structure and the block has the same shape at every size.
+// Large molfiles for benchmarks and tests, generated on the spot so that no such file lives in the
+// repository. The molecule is a block of zig-zag chains with cross-links, a few elements and a little jitter,
+// so bond lengths differ as in a real structure and the block has the same shape at every size.
 #pragma once
 
 #include <algorithm>
@@ -33,7 +33,7 @@ struct Molecule
 // A small deterministic generator: the same molecule on every machine and run.
 class Random
 {
-public:
+  public:
     explicit Random(std::uint64_t seed) : _state(seed) {}
     std::uint64_t Next()
     {
@@ -44,18 +44,17 @@ public:
     }
     double Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); } // [0, 1)
 
-private:
+  private:
     std::uint64_t _state;
 };
 
-// n atoms: chains of `chain` atoms along x, side by side in y and stacked in z; every fourth atom is linked to
-// its neighbour in the next chain. `stretch` scales the chain length, so 1 gives a rough cube and larger values
-// a long, thin block.
+// n atoms: chains of `chain` atoms along x, side by side in y and stacked in z; every fourth atom is linked
+// to its neighbour in the next chain. `stretch` scales the chain length, so 1 gives a rough cube and larger
+// values a long, thin block.
 inline Molecule Make(int n, int chain = 0, double stretch = 1.0)
 {
     static const char* const kSymbols[] = {"C", "C", "C", "C", "C", "H", "H", "H", "N", "O", "O", "S"};
-    if (chain <= 0)
-        chain = std::max(2, int(std::lround(std::cbrt(double(n)) * stretch)));
+    if (chain <= 0) chain = std::max(2, int(std::lround(std::cbrt(double(n)) * stretch)));
     const int side = std::max(1, int(std::ceil(std::sqrt(double(n) / chain))));
     Random random(0x7E55A11CE);
     Molecule m;
@@ -70,8 +69,7 @@ inline Molecule Make(int n, int chain = 0, double stretch = 1.0)
                            layer * 1.9 + (random.Uniform() - 0.5) * jitter});
         if (along > 0)
             m.bonds.push_back({i, i + 1, random.Next() % 7 == 0 ? 2 : (random.Next() % 11 == 0 ? 4 : 1)});
-        if (row > 0 && along % 4 == 0)
-            m.bonds.push_back({i + 1 - chain, i + 1, 1});
+        if (row > 0 && along % 4 == 0) m.bonds.push_back({i + 1 - chain, i + 1, 1});
     }
     return m;
 }
@@ -89,8 +87,8 @@ inline std::string MolfileText(const Molecule& m, const std::string& name, bool 
         text += line;
         for (const Atom& a : m.atoms)
         {
-            std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n", a.x,
-                          a.y, a.z, a.symbol);
+            std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
+                          a.x, a.y, a.z, a.symbol);
             text += line;
         }
         for (const Bond& b : m.bonds)
@@ -100,7 +98,8 @@ inline std::string MolfileText(const Molecule& m, const std::string& name, bool 
         }
         return text + "M  END\n";
     }
-    auto add = [&text, wrap](std::string body) {
+    auto add = [&text, wrap](std::string body)
+    {
         // "M  V30 " prefixes every line; a line ending in "-" goes on in the next.
         while (wrap > 8 && body.size() > wrap - 8)
         {
