@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         host::SetUserParameter(op, id, GeData(in.Take<Float>()));
     const uint8_t switches = in.Take<uint8_t>();
     for (int bit = 0; bit < 3; ++bit)
-        host::SetUserParameter(op, kSwitches[bit], GeData(Bool((switches >> bit) & 1)));
+        host::SetUserParameter(op, kSwitches[bit], host::BoolData(Bool((switches >> bit) & 1)));
 
     const int slots = in.Take<uint8_t>() % kMaxSlots;
     for (int slot = 0; slot < slots; ++slot)
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DESCFLAGS_DESC descFlags = DESCFLAGS_DESC::NONE;
         host::BuildDescription(op, description, descFlags);
         const Int32 base = MATERIAL_SLOT_STRIDE * slot;
-        host::SetUserParameter(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(String(symbol, length)));
+        host::SetUserParameter(op, OXTESSARY_MATERIAL_SYMBOL + base, GeData(host::MakeString(std::string_view(symbol, size_t(length)))));
         if (flags & 1)
             op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK + base, material);
         if (flags & 2)
-            host::SetUserParameter(op, OXTESSARY_MATERIAL_USE + base, GeData(false));
+            host::SetUserParameter(op, OXTESSARY_MATERIAL_USE + base, host::BoolData(false));
     }
 
     const std::string path = fuzzhost::WriteScratch("input.mol", in.Rest(), in.RestSize());

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (end == std::string_view::npos)
             end = size;
         const std::string_view line = text.substr(start, end - start);
-        ParseElementLine(String(line), record);
+        ParseElementLine(host::MakeString(line), record);
         // The text after the last comma always sets the third radius.
         const size_t comma = line.rfind(',');
         const std::string_view last = comma == std::string_view::npos ? line : line.substr(comma + 1);

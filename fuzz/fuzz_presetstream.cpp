@@ -44,7 +44,7 @@ void CheckShown(const BaseContainer& bc, const MoleculeObject& mol, Int32 index)
 
 std::vector<UChar> Written(BaseObject* op)
 {
-    HyperFile hf;
+    host::Stream hf;
     hf.OpenWriteMemory();
     op->GetNodeData()->Write(op, &hf);
     return hf.GetBuffer();
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* mol = op->GetNodeData<MoleculeObject>();
     BaseContainer* bc = op->GetDataInstance();
 
-    HyperFile hf;
+    host::Stream hf;
     hf.OpenReadMemory(std::vector<UChar>(in.Rest(), in.Rest() + in.RestSize()));
     op->GetNodeData()->Read(op, &hf, level);
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         host::SetUserParameter(op, OXTESSARY_PRESET, GeData(number));
         CheckShown(*bc, *mol, number);
-        host::HostLog::ScriptAnswers({GEMB_R_YES});
+        host::HostLog::ScriptAnswers({GEMB_R::V_YES});
         host::PressButton(op, OXTESSARY_RESTORE_PRESET);
         CheckShown(*bc, *mol, number);
     }
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Whatever was read is kept as it is written.
     const std::vector<UChar> first = Written(op);
-    HyperFile again;
+    host::Stream again;
     again.OpenReadMemory(first);
     op->GetNodeData()->Read(op, &again, 0);
     fuzzhost::Check(Written(op) == first, "presets survive a write and a read");

@@ -1,7 +1,9 @@
 // How generated atoms, nuclei and bonds look: a texture tag from a material slot, or a display colour.
 #include "tessobj.h"
 
+#include "obase.h"
 #include "oxtessary.h"
+#include "ttexture.h"
 
 namespace
 {
@@ -34,11 +36,12 @@ Bool MoleculeObject::AttachTexture(BaseObject* op, const ElementSettings& settin
     tag->SetMaterial(static_cast<BaseMaterial*>(settings.material));
     if (withMapping)
     {
-        tag->SetParameter(DescID(TEXTURETAG_PROJECTION), GeData(settings.projection), DESCFLAGS_SET::NONE);
-        tag->SetParameter(DescID(TEXTURETAG_OFFSETX), GeData(settings.offsetU), DESCFLAGS_SET::NONE);
-        tag->SetParameter(DescID(TEXTURETAG_OFFSETY), GeData(settings.offsetV), DESCFLAGS_SET::NONE);
-        tag->SetParameter(DescID(TEXTURETAG_TILESX), GeData(settings.tilesU), DESCFLAGS_SET::NONE);
-        tag->SetParameter(DescID(TEXTURETAG_TILESY), GeData(settings.tilesV), DESCFLAGS_SET::NONE);
+        tag->SetParameter(ConstDescID(DescLevel(TEXTURETAG_PROJECTION)), GeData(settings.projection),
+                          DESCFLAGS_SET::NONE);
+        tag->SetParameter(ConstDescID(DescLevel(TEXTURETAG_OFFSETX)), GeData(settings.offsetU), DESCFLAGS_SET::NONE);
+        tag->SetParameter(ConstDescID(DescLevel(TEXTURETAG_OFFSETY)), GeData(settings.offsetV), DESCFLAGS_SET::NONE);
+        tag->SetParameter(ConstDescID(DescLevel(TEXTURETAG_TILESX)), GeData(settings.tilesU), DESCFLAGS_SET::NONE);
+        tag->SetParameter(ConstDescID(DescLevel(TEXTURETAG_TILESY)), GeData(settings.tilesV), DESCFLAGS_SET::NONE);
     }
     op->InsertTag(tag, nullptr);
     return true;

@@ -1,6 +1,8 @@
 // Bond tubes: a sweep of a four-point circle along a straight two-point path.
 #include "tessobj.h"
 
+#include "ospline.h"
+
 namespace
 {
 void FreeObject(BaseObject* op)
@@ -73,8 +75,8 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
         return nullptr;
     }
     sweep->MakeTag(Tphong);
-    sweep->SetParameter(DescID(SWEEPOBJECT_STARTCAP), GeData(bondCaps), DESCFLAGS_SET::NONE);
-    sweep->SetParameter(DescID(SWEEPOBJECT_ENDCAP), GeData(bondCaps), DESCFLAGS_SET::NONE);
+    sweep->SetParameter(ConstDescID(DescLevel(SWEEP_START_CAP)), GeData(bondCaps), DESCFLAGS_SET::NONE);
+    sweep->SetParameter(ConstDescID(DescLevel(SWEEP_END_CAP)), GeData(bondCaps), DESCFLAGS_SET::NONE);
     SplineObject* path = SplineObject::Alloc(2, SPLINETYPE::LINEAR);
     if (path == nullptr)
     {

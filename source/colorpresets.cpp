@@ -30,7 +30,7 @@ void RestoreColorPresets(ColorPresetList& presets, Int32 index)
     {
         presets.Flush();
         for (const ColorPreset& preset : kDefaults)
-            presets.Append(preset); // a preset that does not fit is left out; the rest move up
+            presets.Append(preset) iferr_ignore("a preset that does not fit is left out; the rest move up");
         return;
     }
     if (index >= 0 && index < DEFAULT_PRESET_COUNT && index < presets.GetCount())
@@ -120,6 +120,6 @@ void ReadColorPresets(ColorPresetList& presets, HyperFile* hf)
         // A count larger than the stream holds ends here instead of appending zeros for ever.
         if (hf->GetError() != FILEERROR::NONE)
             break;
-        presets.Append(preset); // a preset that does not fit is dropped; the stream stays in step
+        presets.Append(preset) iferr_ignore("a preset that does not fit is dropped; the stream stays in step");
     }
 }

@@ -3,8 +3,6 @@
 
 #include "c4d.h"
 
-using namespace cinema;
-
 struct ColorPreset
 {
     Vector hydrogen;

@@ -1,6 +1,7 @@
 // Material slots in the description, their resolution into ElementSettings, and which parameters are enabled.
 #include "tessobj.h"
 
+#include "customgui_linkbox.h"
 #include "oxtessary.h"
 
 namespace
@@ -102,20 +103,36 @@ const SpecialCode kSpecialCodes[] = {
 };
 } // namespace
 
-Bool MoleculeObject::GetDDescription(GeListNode* node, Description* description, DESCFLAGS_DESC& flags)
+// The node is const here, so the slot parameters' starting values are not written by the description: they are
+// written once, where the node can be changed, when the slot comes into being (the add button, or a scene that
+// stored a slot without them).
+void MoleculeObject::WriteSlotDefaults(BaseContainer* data, Int32 slot)
+{
+    const Int32 base = MATERIAL_SLOT_STRIDE * slot;
+    if (data->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base))
+        return;
+    data->SetInt32(OXTESSARY_MATERIAL_PROJECTION + base, OXTESSARY_MATERIAL_PROJECTION_UVW);
+    data->SetBool(OXTESSARY_MATERIAL_USE + base, true);
+    data->SetFloat(OXTESSARY_MATERIAL_OFFSET_U + base, 0.0);
+    data->SetFloat(OXTESSARY_MATERIAL_OFFSET_V + base, 0.0);
+    data->SetFloat(OXTESSARY_MATERIAL_TILES_U + base, 1.0);
+    data->SetFloat(OXTESSARY_MATERIAL_TILES_V + base, 1.0);
+    data->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, true);
+}
+
+Bool MoleculeObject::GetDDescription(const GeListNode* node, Description* description, DESCFLAGS_DESC& flags) const
 {
     if (!description->LoadDescription(ID_OXTESSARY))
         return false;
     const DescID* single = description->GetSingleDescID();
-    BaseContainer* data = static_cast<BaseList2D*>(node)->GetDataInstance();
+    const BaseContainer* data = static_cast<const BaseList2D*>(node)->GetDataInstance();
     const Int32 count = ClampSlotCount(data->GetInt32(OXTESSARY_MATERIAL_COUNT));
     static const SlotSettings settings;
 
     for (Int32 slot = 0; slot < count; ++slot)
     {
         const Int32 base = MATERIAL_SLOT_STRIDE * slot;
-        const Bool defaultsSet = data->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base);
-        const DescID group(DescLevel(OXTESSARY_MATERIAL_GROUP + base, DTYPE_GROUP, 0));
+        const DescID group = CreateDescID(DescLevel(OXTESSARY_MATERIAL_GROUP + base, DTYPE_GROUP, 0));
         struct Parameter
         {
             Int32 id;
@@ -138,44 +155,23 @@ Bool MoleculeObject::GetDDescription(GeListNode* node, Description* description,
         };
         for (const Parameter& p : parameters)
         {
-            const DescID id(DescLevel(p.id + base, p.dtype, 0));
+            const DescID id = CreateDescID(DescLevel(p.id + base, p.dtype, 0));
             if (single != nullptr && !id.IsPartOf(*single, nullptr))
                 continue;
-            const DescID parent = p.id == OXTESSARY_MATERIAL_GROUP ? DescID(OXTESSARY_GROUP_MATERIALS) : group;
+            const DescID parent =
+                p.id == OXTESSARY_MATERIAL_GROUP ? ConstDescID(DescLevel(OXTESSARY_GROUP_MATERIALS)) : group;
             if (!description->SetParameter(id, *p.settings, parent))
                 return true;
-            if (defaultsSet)
-                continue;
-            switch (p.id)
-            {
-                case OXTESSARY_MATERIAL_PROJECTION:
-                    data->SetInt32(p.id + base, OXTESSARY_MATERIAL_PROJECTION_UVW);
-                    break;
-                case OXTESSARY_MATERIAL_USE:
-                    data->SetBool(p.id + base, true);
-                    break;
-                case OXTESSARY_MATERIAL_OFFSET_U:
-                case OXTESSARY_MATERIAL_OFFSET_V:
-                    data->SetFloat(p.id + base, 0.0);
-                    break;
-                case OXTESSARY_MATERIAL_TILES_U:
-                case OXTESSARY_MATERIAL_TILES_V:
-                    data->SetFloat(p.id + base, 1.0);
-                    break;
-                default:
-                    break;
-            }
         }
-        data->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, true);
     }
     flags |= DESCFLAGS_DESC::LOADED;
     return ObjectData::GetDDescription(node, description, flags);
 }
 
-Bool MoleculeObject::GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
-                                  const BaseContainer* itemDescription)
+Bool MoleculeObject::GetDEnabling(const GeListNode* node, const DescID& id, const GeData& value,
+                                  DESCFLAGS_ENABLE flags, const BaseContainer* itemDescription) const
 {
-    const BaseContainer* data = static_cast<BaseList2D*>(node)->GetDataInstance();
+    const BaseContainer* data = static_cast<const BaseList2D*>(node)->GetDataInstance();
     const Int32 displayMode = data->GetInt32(OXTESSARY_DISPLAY);
     const Int32 radiusMode = data->GetInt32(OXTESSARY_ATOM_RADIUS_MODE);
     const Bool fixedRadius = radiusMode == OXTESSARY_ATOM_RADIUS_MODE_ATOMIC_NUMBER ||
@@ -229,9 +225,10 @@ Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocu
             record.code = FindElementIndex(text, elements);
             if (record.code == SETTINGS_CODE_NONE)
             {
-                const String trimmed = text.GetTrimmed();
+                // The special texts are upper case; the comparison ignores case.
+                const String trimmed = text.GetTrimmed().ToUpper();
                 for (const SpecialCode& special : kSpecialCodes)
-                    if (trimmed.IsEqualIgnoringCase(String(special.text)))
+                    if (trimmed == String(special.text))
                     {
                         record.code = special.code;
                         break;
@@ -243,7 +240,8 @@ Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocu
             record.tilesU = data->GetFloat(OXTESSARY_MATERIAL_TILES_U + base);
             record.tilesV = data->GetFloat(OXTESSARY_MATERIAL_TILES_V + base);
         }
-        elementSettings.Append(record); // a slot that does not fit is left out; the rest are still collected
+        // A slot that does not fit is left out; the rest are still collected.
+        elementSettings.Append(record) iferr_ignore("slot left out");
     }
     return Int32(elementSettings.GetCount());
 }

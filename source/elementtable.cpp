@@ -5,48 +5,48 @@
 namespace
 {
 // Colours are hexadecimal RRGGBB; bits above the 24 are ignored.
-Vector ParseColor(const String& field)
+Vector ParseColor(std::string_view field)
 {
-    if (field.IsEmpty())
+    if (field.empty())
         return Vector(0.2, 0.2, 0.2);
-    const Int64 rgb = (String("0x") + field).ToInt64();
+    const Int64 rgb = textnumbers::HexToInt64(field);
     return Vector(Float((rgb >> 16) & 0xff) / 255.0, Float((rgb >> 8) & 0xff) / 255.0, Float(rgb & 0xff) / 255.0);
 }
 
-Float ParseRadius(const String& field)
+Float ParseRadius(std::string_view field)
 {
-    return field.IsEmpty() ? 1.0 : field.ToFloat();
+    return field.empty() ? 1.0 : textnumbers::ToFloat(field);
 }
 
-Bool EqualIgnoringCase(std::string_view a, std::string_view upper)
+Char UpperCase(Char c)
 {
-    if (a.size() != upper.size())
+    return c >= 'a' && c <= 'z' ? Char(c - 'a' + 'A') : c;
+}
+
+// a equals upper when its letters are made upper case.
+Bool EqualIgnoringCase(const String& a, const String& upper)
+{
+    const Int n = a.GetLength();
+    if (n != upper.GetLength())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        Char c = a[i];
-        if (c >= 'a' && c <= 'z')
-            c = Char(c - 'a' + 'A');
-        if (c != upper[i])
+    for (Int i = 0; i < n; ++i)
+        if (UpperCase(a[i]) != upper[i])
             return false;
-    }
     return true;
 }
 } // namespace
 
-Bool ParseElementLine(String line, ElementRecord& record)
+Bool ParseElementLine(std::string_view line, ElementRecord& record)
 {
-    const Int n = line.GetLength();
     Int field = 0;
-    Int start = 0;
-    Int comma = 0;
-    while (line.FindFirst(',', &comma, start))
+    size_t start = 0;
+    for (size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start))
     {
-        const String text = line.SubStr(start, comma - start);
+        const std::string_view text = line.substr(start, comma - start);
         switch (field)
         {
             case 0:
-                record.symbol = text;
+                record.symbol.SetCString(text.data(), Int(text.size()));
                 break;
             case 1:
                 record.color = ParseColor(text);
@@ -63,19 +63,23 @@ Bool ParseElementLine(String line, ElementRecord& record)
         start = comma + 1;
         ++field;
     }
-    if (start < n)
-        record.radius3 = line.SubStr(start, n - start).ToFloat();
+    if (start < line.size())
+        record.radius3 = textnumbers::ToFloat(line.substr(start));
     return true;
 }
 
-Int32 FindElementIndex(String symbol, const ElementTable& table)
+Bool ParseElementLine(const String& line, ElementRecord& record)
 {
-    symbol = symbol.ToUpper();
-    symbol.Trim();
+    return ParseElementLine(std::string_view(textnumbers::CharsOf(line)), record);
+}
+
+Int32 FindElementIndex(const String& symbol, const ElementTable& table)
+{
+    String wanted = symbol.ToUpper();
+    wanted.Trim();
     const Int count = table.GetCount() < 0x7fffffff ? table.GetCount() : 0x7fffffff;
-    const std::string_view wanted = symbol.View();
     for (Int i = 0; i < count; ++i)
-        if (EqualIgnoringCase(table[i].symbol.View(), wanted))
+        if (EqualIgnoringCase(table[i].symbol, wanted))
             return Int32(i);
     return -1;
 }
@@ -85,7 +89,7 @@ Bool LoadElementTable(ElementTable& table, const Filename& resourceFolder)
     table.Flush(); // first, so a failed load leaves the table empty
     // One working record serves every line, so fields a line leaves out repeat the line above.
     ElementRecord working;
-    if (resourceFolder.IsEmpty())
+    if (!resourceFolder.IsPopulated())
         return false;
     const Filename path = resourceFolder + Filename("ptable.csv");
     if (!GeFExist(path))
@@ -100,8 +104,8 @@ Bool LoadElementTable(ElementTable& table, const Filename& resourceFolder)
     // An over-long line ends the reading: neither it nor anything after it is parsed.
     while (line.Next())
     {
-        ParseElementLine(String(line.Text(), line.Length()), working);
-        table.Append(working); // a refused growth drops this row; reading goes on
+        ParseElementLine(line.Field(0, line.Length()), working);
+        table.Append(working) iferr_ignore("a refused growth drops this row; reading goes on");
     }
     return true;
 }

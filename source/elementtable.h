@@ -3,7 +3,7 @@
 
 #include "c4d.h"
 
-using namespace cinema;
+#include <string_view>
 
 // One data line of ptable.csv. The row index + 1 is the atomic number.
 struct ElementRecord
@@ -18,10 +18,11 @@ struct ElementRecord
 using ElementTable = maxon::BaseArray<ElementRecord>;
 
 // Overwrites in record the fields the line supplies; the text after the last comma always sets radius3.
-Bool ParseElementLine(String line, ElementRecord& record);
+Bool ParseElementLine(const String& line, ElementRecord& record);
+Bool ParseElementLine(std::string_view line, ElementRecord& record);
 
 // Row of the first element whose symbol matches, ignoring case and blanks around the searched text; -1.
-Int32 FindElementIndex(String symbol, const ElementTable& table);
+Int32 FindElementIndex(const String& symbol, const ElementTable& table);
 
 // Reads ptable.csv from the resource folder into table. False when the file cannot be opened (the table is
 // then empty); true otherwise, whatever the file held.

@@ -1,6 +1,7 @@
 // The cache build: a centred root null with nuclei, atom spheres and bond tubes.
 #include "tessobj.h"
 
+#include "osphere.h"
 #include "oxtessary.h"
 
 Bool MoleculeObject::AtomRadius(const AtomRecord& atom, Float& radius) const
@@ -65,11 +66,14 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
         return op->GetCache(hh);
 
     ReadParameters(data);
-    BaseDocument* doc = hh->GetDocument();
+    // Material links are resolved in the document being built, for the texture tags that take them. The help's
+    // document is const, and a const document gives const materials, which a texture tag cannot take; the
+    // generator's own document is that same document, and can be had writable.
+    BaseDocument* doc = op->GetDocument();
     const Int32 recordCount = CollectElementSettings(data, doc);
 
     // Centre of the bounding box of every atom, hidden hydrogens included, so hiding them moves nothing.
-    Vector lo(maxon::MAXVALUE_FLOAT), hi(-maxon::MAXVALUE_FLOAT);
+    Vector lo(maxon::LIMIT<Float>::MAX), hi(-maxon::LIMIT<Float>::MAX);
     for (const AtomRecord& atom : atoms)
     {
         lo = Vector(atom.x < lo.x ? atom.x : lo.x, atom.y < lo.y ? atom.y : lo.y, atom.z < lo.z ? atom.z : lo.z);

@@ -3,8 +3,6 @@
 #include "c4d_symbols.h"
 #include "tessobj.h"
 
-MAXON_MODULE_ID("net.velmora.tessary")
-
 Bool cinema::PluginStart()
 {
     const String name = GeLoadString(IDS_TESSARY);
@@ -21,8 +19,10 @@ Bool cinema::PluginStart()
         RegisterObjectPlugin(ID_OXTESSARY, name, OBJECT_GENERATOR | OBJECT_USECACHECOLOR | OBJECT_CALL_ADDEXECUTION,
                              MoleculeObject::Alloc, description, icon, 0);
     BaseBitmap::Free(icon); // the host keeps its own copy
-    ApplicationOutput(registered ? String("Velmora Software : Tessary successfully loaded.")
-                                 : String("Velmora Software: Failed to load Tessary"));
+    if (registered)
+        ApplicationOutput("Velmora Software : Tessary successfully loaded.");
+    else
+        ApplicationOutput("Velmora Software: Failed to load Tessary");
     return registered;
 }
 
@@ -34,10 +34,10 @@ Bool cinema::PluginMessage(Int32 id, void*)
     {
         case C4DPL_STARTACTIVITY:
             return true;
-        case C4DPL_INIT_SYS_MESSAGE:
-            if (!g_resource.Init(GeGetPluginResourcePath()))
+        case C4DPL_INIT_SYS:
+            if (!g_resource.Init())
             {
-                ApplicationOutput(String("Tessary: failed to load resource file."));
+                ApplicationOutput("Tessary: failed to load resource file.");
                 return false;
             }
             return true;

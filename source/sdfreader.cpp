@@ -16,7 +16,9 @@ public:
         for (Int i = 0; i < _count; ++i)
             if (std::string_view(_entries[i].text, size_t(_entries[i].length)) == field)
                 return _entries[i].index;
-        const Int32 index = FindElementIndex(String(field), elements);
+        String symbol;
+        symbol.SetCString(field.data(), Int(field.size()));
+        const Int32 index = FindElementIndex(symbol, elements);
         Entry& slot = _entries[_count < kSize ? _count++ : (_next++ % kSize)];
         slot.length = Int(field.size() < sizeof slot.text ? field.size() : sizeof slot.text);
         field.copy(slot.text, size_t(slot.length));
@@ -61,7 +63,7 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
     // Header block: name, program line, comment line.
     line.Next();
     if (line.Length() > 0 && node != nullptr)
-        node->SetName(String(line.Text(), line.Length()), true);
+        node->SetName(line.Line(), true);
     line.Next();
     line.Next();
 
@@ -86,7 +88,9 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
             if (index < 0)
                 continue; // not an element of the table: the atom is left out
             const AtomRecord atom{index, line.FloatField(0, 10), line.FloatField(10, 10), line.FloatField(20, 10)};
-            if (atoms.Append(atom) && i <= kMaxAtoms)
+            iferr (atoms.Append(atom))
+                continue; // no room: the atom is left out, as are the bonds to it
+            if (i <= kMaxAtoms)
                 heldNumber[i] = Int32(atoms.GetCount());
         }
 
@@ -101,7 +105,8 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
             if (a < 1 || b < 1 || a > atomCount || b > atomCount || a > kMaxAtoms || b > kMaxAtoms ||
                 heldNumber[a] == 0 || heldNumber[b] == 0)
                 continue;
-            bonds.Append(BondRecord{heldNumber[a], heldNumber[b], order});
+            // A bond that does not fit is left out.
+            bonds.Append(BondRecord{heldNumber[a], heldNumber[b], order}) iferr_ignore("bond left out");
         }
     }
     // Nothing after the bond block is read: properties, data items and further records of an SD file.

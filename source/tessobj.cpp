@@ -12,7 +12,7 @@ const Char* const kLoadError = "An error was encountered when loading the molecu
 
 NodeData* MoleculeObject::Alloc()
 {
-    return maxon::NewObjClear<MoleculeObject>();
+    return NewObjClear(MoleculeObject);
 }
 
 MoleculeObject::~MoleculeObject()
@@ -93,15 +93,15 @@ Bool MoleculeObject::CopyTo(NodeData* dest, const GeListNode* snode, GeListNode*
     if (copy != this && copy != nullptr)
     {
         // An array that cannot be made large enough stays empty; the others are still copied.
-        copy->atoms.CopyFrom(atoms);
+        copy->atoms.CopyFrom(atoms) iferr_ignore("left empty");
         // Bonds name atoms by position: without their atoms they would name atoms the copy does not hold.
         if (copy->atoms.GetCount() == atoms.GetCount())
-            copy->bonds.CopyFrom(bonds);
+            copy->bonds.CopyFrom(bonds) iferr_ignore("left empty");
         else
             copy->bonds.Flush();
-        copy->elements.CopyFrom(elements);
-        copy->presets.CopyFrom(presets);
-        copy->elementSettings.CopyFrom(elementSettings);
+        copy->elements.CopyFrom(elements) iferr_ignore("left empty");
+        copy->presets.CopyFrom(presets) iferr_ignore("left empty");
+        copy->elementSettings.CopyFrom(elementSettings) iferr_ignore("left empty");
         copy->materialSlotCount = materialSlotCount;
     }
     return ObjectData::CopyTo(dest, snode, dnode, flags, trn);
@@ -133,6 +133,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                 case OXTESSARY_ADD_MATERIAL:
                     if (materialSlotCount >= MAX_MATERIAL_SLOTS)
                         break; // the id layout holds no more
+                    WriteSlotDefaults(bc, materialSlotCount);
                     ++materialSlotCount;
                     bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
                     op->Message(MSG_CHANGE);
@@ -145,7 +146,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                     bc->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, false);
                     for (Int32 id : {OXTESSARY_MATERIAL_SYMBOL + base, OXTESSARY_MATERIAL_LINK + base})
                     {
-                        CTrack* track = op->FindCTrack(DescID(id));
+                        CTrack* track = op->FindCTrack(CreateDescID(DescLevel(id)));
                         if (track != nullptr)
                         {
                             track->Remove();
@@ -176,6 +177,9 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                 LoadMoleculeFile(node, bc);
                 // A stored count outside the id layout would make every later build loop over nothing.
                 materialSlotCount = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
+                // Slots stored without their defaults (made before the attribute manager showed them) get them.
+                for (Int32 slot = 0; slot < materialSlotCount; ++slot)
+                    WriteSlotDefaults(bc, slot);
             }
             break;
         }
@@ -184,14 +188,14 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             const auto* post = static_cast<const DescriptionPostSetValue*>(data);
             if (post == nullptr || post->descid == nullptr)
                 break;
-            if (*post->descid == DescID(OXTESSARY_COLOR_SOURCE))
+            if (*post->descid == ConstDescID(DescLevel(OXTESSARY_COLOR_SOURCE)))
             {
                 colorSource = bc->GetInt32(OXTESSARY_COLOR_SOURCE);
                 LoadElementTable(); // a table that has gone missing leaves the object without one, silently
                 op->SetDirty(DIRTYFLAGS::DATA);
                 op->Message(MSG_UPDATE);
             }
-            else if (*post->descid == DescID(OXTESSARY_PRESET))
+            else if (*post->descid == ConstDescID(DescLevel(OXTESSARY_PRESET)))
             {
                 presetIndex = bc->GetInt32(OXTESSARY_PRESET);
                 ShowColorPreset(*bc, presets, presetIndex);
@@ -234,7 +238,7 @@ void MoleculeObject::RestoreColorPresets(Int32 index)
 void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
 {
     const Filename fileName = data->GetFilename(OXTESSARY_FILE);
-    if (fileName.IsEmpty())
+    if (!fileName.IsPopulated())
         return;
     auto* op = static_cast<BaseList2D*>(node);
     const String suffix = fileName.GetSuffix();

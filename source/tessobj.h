@@ -6,9 +6,12 @@
 #include "elementtable.h"
 #include "sdfreader.h"
 
-using namespace cinema;
-
 constexpr Int32 ID_OXTESSARY = 1060013;
+
+// Parameters of the sweep object that switch its start and end caps. No header of the host's API names these
+// two ids for certain, so they are named here.
+constexpr Int32 SWEEP_START_CAP = 2999;
+constexpr Int32 SWEEP_END_CAP = 3000;
 
 // Material slots own ids 15021 + 20 s to 15040 + 20 s; from slot 249 on they would collide with the static
 // parameters, so that is as many as there can be.
@@ -51,9 +54,9 @@ public:
     Bool CopyTo(NodeData* dest, const GeListNode* snode, GeListNode* dnode, COPYFLAGS flags,
                 AliasTrans* trn) const override;
     Bool Message(GeListNode* node, Int32 type, void* data) override;
-    Bool GetDDescription(GeListNode* node, Description* description, DESCFLAGS_DESC& flags) override;
-    Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
-                      const BaseContainer* itemDescription) override;
+    Bool GetDDescription(const GeListNode* node, Description* description, DESCFLAGS_DESC& flags) const override;
+    Bool GetDEnabling(const GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
+                      const BaseContainer* itemDescription) const override;
     Bool AddToExecution(BaseObject* op, PriorityList* list) override;
     EXECUTIONRESULT Execute(BaseObject* op, BaseDocument* doc, BaseThread* bt, Int32 priority,
                             EXECUTIONFLAGS flags) override;
@@ -62,6 +65,7 @@ public:
     Bool LoadElementTable();
     void LoadMoleculeFile(GeListNode* node, BaseContainer* data);
     void RestoreColorPresets(Int32 index);
+    void WriteSlotDefaults(BaseContainer* data, Int32 slot);
     void WriteParameters(BaseContainer* data);
     void ReadParameters(const BaseContainer* data);
     Int32 CollectElementSettings(const BaseContainer* data, BaseDocument* doc);

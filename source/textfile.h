@@ -2,12 +2,11 @@
 #pragma once
 
 #include "c4d.h"
+#include "textnumbers.h"
 
 #include <fstream>
 #include <string>
 #include <string_view>
-
-using namespace cinema;
 
 // Opens fn for reading as text. A path that does not fit the host's 999-byte conversion buffer is not cut short
 // (it would name another file): it counts as a file that cannot be opened.
@@ -62,16 +61,15 @@ public:
         return std::string_view(_text + start, size_t(n));
     }
 
-    Int32 Int32Field(Int start, Int count) const
-    {
-        const std::string_view f = Field(start, count);
-        return maxon::CStringToInt32(f.data(), Int(f.size()));
-    }
+    Int32 Int32Field(Int start, Int count) const { return textnumbers::ToInt32(Field(start, count)); }
+    Float FloatField(Int start, Int count) const { return textnumbers::ToFloat(Field(start, count)); }
 
-    Float FloatField(Int start, Int count) const
+    // The line as a host string.
+    String Line() const
     {
-        const std::string_view f = Field(start, count);
-        return maxon::CStringToFloat(f.data(), Int(f.size()));
+        String s;
+        s.SetCString(_text, _length);
+        return s;
     }
 
 private:

@@ -27,7 +27,7 @@ std::vector<std::string> Names(const BaseObject* root)
 {
     std::vector<std::string> out;
     for (BaseObject* c : Children(root))
-        out.emplace_back(c->GetName().View());
+        out.emplace_back(host::TextOf(c->GetName()));
     return out;
 }
 
@@ -124,7 +124,7 @@ TEST_F(CacheTest, RadiusModes)
     BaseObject* op = LoadMolecule(kSmall); // carbon first: radii 70, 76, 170 in the shipped table
     Set(op, OXTESSARY_RADIUS_SCALE, GeData(0.5));
     Set(op, OXTESSARY_ATOM_RADIUS, GeData(10.0));
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     struct Case
     {
         Int32 mode;
@@ -156,7 +156,7 @@ TEST_F(CacheTest, RadiusModes)
 TEST_F(CacheTest, NucleiComeFirstInReverseOrder)
 {
     BaseObject* op = LoadMolecule(kSmall);
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     BaseObject* root = Build(op);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"N nucleus", "H nucleus", "O nucleus", "C nucleus", "C", "O",
                                                      "H", "N", "", "", ""}));
@@ -197,7 +197,7 @@ TEST_F(CacheTest, BondTubes)
         auto* profile = static_cast<SplineObject*>(parts[0]);
         auto* path = static_cast<SplineObject*>(parts[1]);
         ASSERT_EQ(profile->GetPointCount(), 4);
-        EXPECT_EQ(profile->GetSplineType(), SPLINETYPE::BEZIER);
+        EXPECT_EQ(profile->GetInterpolationType(), SPLINETYPE::BEZIER);
         EXPECT_TRUE(profile->GetDataInstance()->GetBool(SPLINEOBJECT_CLOSED));
         EXPECT_EQ(profile->GetDataInstance()->GetInt32(SPLINEOBJECT_INTERPOLATION), 2);
         EXPECT_EQ(profile->GetDataInstance()->GetInt32(SPLINEOBJECT_SUB), 5);
@@ -211,7 +211,7 @@ TEST_F(CacheTest, BondTubes)
         }
         ExpectVector(profile->GetTangentR()[0].vr, Vector(0, 0.415 * r, 0));
         ExpectVector(profile->GetTangentR()[1].vr, Vector(-0.415 * r, 0, 0));
-        EXPECT_EQ(path->GetSplineType(), SPLINETYPE::LINEAR);
+        EXPECT_EQ(path->GetInterpolationType(), SPLINETYPE::LINEAR);
         ASSERT_EQ(path->GetPointCount(), 2);
         ExpectVector(path->GetPointR()[0], spheres[0]->GetRelPos());
         ExpectVector(path->GetPointR()[1], cases[i].end->GetRelPos());
@@ -240,8 +240,8 @@ TEST_F(CacheTest, HiddenHydrogensLeaveTheRestInPlace)
     BaseObject* op = LoadMolecule(kSmall);
     BaseObject* root = Build(op);
     const Vector carbon = Children(root)[0]->GetRelPos();
-    Set(op, OXTESSARY_SHOW_HYDROGEN, GeData(false));
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_HYDROGEN, host::BoolData(false));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     root = Build(op);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"N nucleus", "O nucleus", "C nucleus", "C", "O", "N", "", ""}));
     ExpectVector(OfType(root, Osphere)[3]->GetRelPos(), carbon);
@@ -302,16 +302,16 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     bc->SetFloat(OXTESSARY_MATERIAL_OFFSET_U, 0.5);
     bc->SetFloat(OXTESSARY_MATERIAL_TILES_V, 2.0);
     bc->SetInt32(OXTESSARY_MATERIAL_PROJECTION + 40, 0); // never reaches a nucleus tag
-    Set(op, OXTESSARY_XRAY, GeData(true));
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_XRAY, host::BoolData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     BaseObject* root = Build(op);
 
     BaseObject* c = OfType(root, Osphere)[4];
     ASSERT_EQ(c->GetName(), String("C"));
     EXPECT_EQ(TagTypes(c), (std::vector<Int32>{Ttexture, Tphong}));
-    EXPECT_FALSE(c->HasColorProperties()); // a textured atom shows no display colour and no X-ray
+    EXPECT_FALSE(host::HasColorProperties(c)); // a textured atom shows no display colour and no X-ray
     auto* tex = static_cast<TextureTag*>(c->GetFirstTag());
-    EXPECT_EQ(tex->GetMaterial(doc), carbon);
+    EXPECT_EQ(host::MaterialOf(tex, doc), carbon);
     const BaseContainer* t = tex->GetDataInstance();
     EXPECT_EQ(t->GetInt32(TEXTURETAG_PROJECTION), 3);
     EXPECT_EQ(t->GetFloat(TEXTURETAG_OFFSETX), 0.5);
@@ -325,7 +325,7 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     const auto sweeps = OfType(root, Osweep);
     EXPECT_EQ(TagTypes(sweeps[0]), (std::vector<Int32>{Ttexture, Tphong}));
     EXPECT_EQ(sweeps[0]->GetFirstTag()->GetDataInstance()->GetCount(), 0); // no mapping for bonds
-    EXPECT_EQ(static_cast<TextureTag*>(sweeps[0]->GetFirstTag())->GetMaterial(doc), doubleBond);
+    EXPECT_EQ(host::MaterialOf(static_cast<TextureTag*>(sweeps[0]->GetFirstTag()), doc), doubleBond);
     EXPECT_TRUE(Color(sweeps[0]).xray); // bonds keep their colour and X-ray when textured
     EXPECT_EQ(TagTypes(sweeps[1]), std::vector<Int32>{Tphong});
     EXPECT_EQ(TagTypes(sweeps[2]), std::vector<Int32>{Tphong});
@@ -347,13 +347,13 @@ TEST_F(CacheTest, FirstSlotWinsAndDeletedMaterialsStopApplying)
     EXPECT_EQ(TagTypes(OfType(root, Osphere)[0]), std::vector<Int32>{Tphong}); // first slot, empty link
     EXPECT_EQ(TagTypes(OfType(root, Osphere)[1]), (std::vector<Int32>{Ttexture, Tphong}));
     // A slot switched off applies to nothing.
-    Set(op, OXTESSARY_MATERIAL_USE + 40, GeData(false));
+    Set(op, OXTESSARY_MATERIAL_USE + 40, host::BoolData(false));
     EXPECT_EQ(TagTypes(OfType(Build(op), Osphere)[1]), std::vector<Int32>{Tphong});
-    Set(op, OXTESSARY_MATERIAL_USE + 40, GeData(true));
+    Set(op, OXTESSARY_MATERIAL_USE + 40, host::BoolData(true));
     BaseMaterial::Free(first);
     root = Rebuild(op);
     EXPECT_EQ(TagTypes(OfType(root, Osphere)[1]), std::vector<Int32>{Tphong});
-    EXPECT_TRUE(OfType(root, Osphere)[1]->HasColorProperties());
+    EXPECT_TRUE(host::HasColorProperties(OfType(root, Osphere)[1]));
 }
 
 TEST_F(CacheTest, CleanCacheIsReturnedUnchanged)
@@ -410,7 +410,7 @@ TEST_F(CacheTest, EveryAllocationFailingInTurnLeavesASoundCache)
     AddSlot(op, "C", mat);
     AddSlot(op, "BD3", mat);
     AddSlot(op, "NUC", mat);
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     BaseObject* full = Build(op);
     const size_t complete = Children(full).size();
     host::Faults::Clear();

@@ -74,7 +74,7 @@ void Fill(ColorPresetList& list, Int32 count)
 {
     list.Flush();
     for (Int32 i = 0; i < count; ++i)
-        ASSERT_TRUE(list.Append(Edited(i)));
+        ASSERT_TRUE(list.Append(Edited(i)) == maxon::OK);
 }
 
 class ColorPresets : public ::testing::Test
@@ -171,7 +171,7 @@ protected:
     // The count, then the given presets; `partial` more vectors of a preset cut short.
     static std::vector<UChar> Stream(Int32 count, Int32 whole, Int32 partial)
     {
-        HyperFile hf;
+        host::Stream hf;
         hf.OpenWriteMemory();
         hf.WriteInt32(count);
         for (Int32 i = 0; i < whole; ++i)
@@ -184,7 +184,7 @@ protected:
 
     static void Read(ColorPresetList& list, std::vector<UChar> bytes)
     {
-        HyperFile hf;
+        host::Stream hf;
         hf.OpenReadMemory(std::move(bytes));
         ReadColorPresets(list, &hf);
     }
@@ -194,14 +194,14 @@ TEST_F(ColorPresetStream, RoundTrip)
 {
     ColorPresetList written;
     Fill(written, 7);
-    HyperFile out;
+    host::Stream out;
     out.OpenWriteMemory();
     WriteColorPresets(written, &out);
     out.WriteInt32(1234); // whatever follows is left for the next reader
 
     ColorPresetList read;
     Fill(read, 2);
-    HyperFile in;
+    host::Stream in;
     in.OpenReadMemory(out.GetBuffer());
     ReadColorPresets(read, &in);
     ExpectPresets(read, {Edited(0), Edited(1), Edited(2), Edited(3), Edited(4), Edited(5), Edited(6)});

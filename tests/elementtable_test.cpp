@@ -12,7 +12,7 @@ namespace
 {
 std::string Text(const String& s)
 {
-    return std::string(s.View());
+    return std::string(host::TextOf(s));
 }
 
 const std::string kHeader = "symbol,color,radius1,radius2,radius3\n-,RRGGBB,pm,pm,pm\n";
@@ -182,7 +182,7 @@ TEST(ElementLookup, FindsTheFirstRowOfTheSymbolIgnoringCaseAndBlanks)
     {
         ElementRecord r;
         r.symbol = String(s);
-        ASSERT_TRUE(table.Append(r));
+        ASSERT_TRUE(table.Append(r) == maxon::OK);
     }
     const std::pair<const char*, Int32> cases[] = {
         {"H", 0},  {"h", 0},   {" cl ", 2}, {"CL", 2}, {" Cl", 2}, {"\tna\r\n", 4},

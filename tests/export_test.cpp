@@ -5,6 +5,7 @@
 #include "polygons.h"
 
 #include "oxtessary.h"
+#include "tessobj.h"
 
 #include <tiny_gltf.h>
 
@@ -178,7 +179,7 @@ protected:
 TEST_F(ExportTest, NodesMirrorTheHierarchyInTheFile)
 {
     BaseObject* op = LoadMolecule(kCaffeine);
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     const BaseObject* root = Build(op);
     ASSERT_NE(root, nullptr);
     const std::vector<const BaseObject*> objects = Flatten(root);
@@ -196,7 +197,7 @@ TEST_F(ExportTest, NodesMirrorTheHierarchyInTheFile)
     for (size_t i = 0; i < objects.size(); ++i)
     {
         const host::MeshNode& node = scene.nodes[i];
-        const std::string name(objects[i]->GetName().View());
+        const std::string name(host::TextOf(objects[i]->GetName()));
         EXPECT_EQ(node.name, name) << i;
         EXPECT_EQ(model.nodes[i].name, name) << i;
         EXPECT_EQ(node.type, objects[i]->GetType()) << i;
@@ -248,7 +249,7 @@ TEST_F(ExportTest, EqualAtomsShareOneSphereMesh)
 TEST_F(ExportTest, SpheresHaveTheirRadiusAndFaceOutwards)
 {
     BaseObject* op = LoadMolecule(kCaffeine);
-    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     // A radius per element.
     Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_ATOMIC)));
     const std::vector<const BaseObject*> objects = Flatten(Build(op));
@@ -342,7 +343,7 @@ TEST_F(ExportTest, TexturedAtomsTakeTheMaterialAndXrayBlends)
     const Vector carbonColor(0.1, 0.2, 0.3), doubleColor(0.7, 0.6, 0.5);
     AddSlot(op, "C", NewMaterial("Carbon", carbonColor));
     AddSlot(op, "BD2", NewMaterial("Double", doubleColor));
-    Set(op, OXTESSARY_XRAY, GeData(true));
+    Set(op, OXTESSARY_XRAY, host::BoolData(true));
     const std::vector<const BaseObject*> objects = Flatten(Build(op));
     const host::MeshScene scene = host::BuildPolygons(objects[0], doc);
     const tinygltf::Model model = ReadGlb(Export(scene, "textured.glb"));
@@ -403,8 +404,8 @@ TEST_F(ExportTest, ValidatorAcceptsTheExports)
     {
         BaseObject* op = LoadMolecule(*c.file);
         Set(op, OXTESSARY_BOND_CAPS, GeData(c.caps));
-        Set(op, OXTESSARY_XRAY, GeData(c.xray));
-        Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+        Set(op, OXTESSARY_XRAY, host::BoolData(c.xray));
+        Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
         const host::MeshScene scene = host::BuildPolygons(Build(op), doc);
         const std::string name = std::filesystem::path(*c.file).stem().string() + ".glb";
         const ValidatorRun run = RunValidator(Export(scene, name));
@@ -436,8 +437,8 @@ protected:
     {
         BaseObject* sweep = BaseObject::Alloc(Osweep);
         sweep->SetRelPos(Vector(5, -3, 2));
-        sweep->GetDataInstance()->SetInt32(SWEEPOBJECT_STARTCAP, 1);
-        sweep->GetDataInstance()->SetInt32(SWEEPOBJECT_ENDCAP, 0);
+        sweep->GetDataInstance()->SetInt32(SWEEP_START_CAP, 1);
+        sweep->GetDataInstance()->SetInt32(SWEEP_END_CAP, 0);
         SplineObject* profile = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
         const Float k = 0.415 * radius;
         const Vector points[4] = {{radius, 0, 0}, {0, radius, 0}, {-radius, 0, 0}, {0, -radius, 0}};

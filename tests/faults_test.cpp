@@ -175,7 +175,7 @@ protected:
             host::BuildDescription(op, description, flags);
             host::SetUserParameter(op, OXTESSARY_MATERIAL_SYMBOL, GeData(String("C")));
             op->GetDataInstance()->SetLink(OXTESSARY_MATERIAL_LINK, material);
-            host::SetUserParameter(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+            host::SetUserParameter(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
         }
         mark(kSlot);
         session->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);

@@ -29,15 +29,22 @@ namespace
 {
 std::string Text(const String& s)
 {
-    return std::string(s.View());
+    return std::string(host::TextOf(s));
 }
 
 TEST(HostString, CStringsInAndOut)
 {
     EXPECT_EQ(Text(String("abc")), "abc");
-    EXPECT_EQ(Text(String("abcdef", 3)), "abc");
     EXPECT_TRUE(String(static_cast<const Char*>(nullptr)).IsEmpty());
-    EXPECT_TRUE(String("abc", -1).IsEmpty());
+    String part("old");
+    part.SetCString("abcdef", 3);
+    EXPECT_EQ(Text(part), "abc");
+    part.SetCString("abc", -1); // up to the terminating zero
+    EXPECT_EQ(Text(part), "abc");
+    part.SetCString("a\0b", 3); // a count takes zeros as they stand
+    EXPECT_EQ(Text(part), std::string("a\0b", 3));
+    part.SetCString(nullptr);
+    EXPECT_TRUE(part.IsEmpty());
 
     struct Case
     {
@@ -97,7 +104,7 @@ TEST(HostString, SubStrFindAndCase)
     for (const FindCase& c : finds)
     {
         SCOPED_TRACE(std::string(c.last ? "last " : "first ") + c.c + " from " + std::to_string(c.start));
-        Int pos = -7;
+        Int32 pos = -7;
         const Bool found = c.last ? list.FindLast(c.c, &pos, c.start) : list.FindFirst(c.c, &pos, c.start);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(pos, c.found ? c.pos : -7);
@@ -163,13 +170,13 @@ TEST(HostString, Numbers)
         EXPECT_EQ(error, c.floatError);
         // The fixed-column conversions behave the same on text that is not a String.
         error = !c.intError;
-        EXPECT_EQ(maxon::CStringToInt32(c.text, Int(std::strlen(c.text)), &error), c.asInt);
+        EXPECT_EQ(host::CStringToInt32(c.text, Int(std::strlen(c.text)), &error), c.asInt);
         EXPECT_EQ(error, c.intError);
-        EXPECT_DOUBLE_EQ(maxon::CStringToFloat(c.text, Int(std::strlen(c.text))), c.asFloat);
+        EXPECT_DOUBLE_EQ(host::CStringToFloat(c.text, Int(std::strlen(c.text))), c.asFloat);
     }
     // Only the given length counts, as for a field cut from a longer line.
-    EXPECT_EQ(maxon::CStringToInt32("999999", 3), 999);
-    EXPECT_DOUBLE_EQ(maxon::CStringToFloat("   -1.2500Cl", 10), -1.25);
+    EXPECT_EQ(host::CStringToInt32("999999", 3), 999);
+    EXPECT_DOUBLE_EQ(host::CStringToFloat("   -1.2500Cl", 10), -1.25);
 
     struct HexCase
     {
@@ -213,7 +220,7 @@ TEST(HostString, DecimalsConvertExactlyAsTheGeneralParser)
     for (const std::string& t : texts)
     {
         Bool error = true;
-        const Float got = maxon::CStringToFloat(t.data(), Int(t.size()), &error);
+        const Float got = host::CStringToFloat(t.data(), Int(t.size()), &error);
         EXPECT_FALSE(error) << t;
         EXPECT_EQ(got, std::strtod(t.c_str(), nullptr)) << t;
         EXPECT_EQ(std::signbit(got), std::signbit(std::strtod(t.c_str(), nullptr))) << t;
@@ -266,7 +273,7 @@ TEST_F(HostArray, FlushKeepsStorageResetFreesIt)
 {
     maxon::BaseArray<String> a;
     for (const char* s : {"a", "b", "c", "d", "e"})
-        ASSERT_TRUE(a.Append(String(s)));
+        ASSERT_TRUE(a.Append(String(s)) == maxon::OK);
     EXPECT_EQ(Joined(a), "a;b;c;d;e;");
     EXPECT_EQ(a.GetCapacity(), 8);
 
@@ -274,14 +281,15 @@ TEST_F(HostArray, FlushKeepsStorageResetFreesIt)
     EXPECT_TRUE(a.IsEmpty());
     EXPECT_EQ(a.GetCapacity(), 8);
     host::Faults::FailNext(host::AllocKind::Memory);
-    EXPECT_TRUE(a.Append(String("f"))); // the kept storage needs no allocation
+    EXPECT_TRUE(a.Append(String("f")) == maxon::OK); // the kept storage needs no allocation
     EXPECT_EQ(Joined(a), "f;");
     EXPECT_EQ(host::Faults::Refused(), 0);
 
     a.Reset();
     EXPECT_EQ(a.GetCount(), 0);
     EXPECT_EQ(a.GetCapacity(), 0);
-    EXPECT_FALSE(a.Append(String("g"))); // the refusal armed above is still pending: Reset freed the storage
+    // The refusal armed above is still pending: Reset freed the storage.
+    EXPECT_FALSE(a.Append(String("g")) == maxon::OK);
     EXPECT_EQ(host::Faults::Refused(), 1);
     EXPECT_EQ(a.GetCapacity(), 0);
 }
@@ -290,16 +298,16 @@ TEST_F(HostArray, RefusedGrowthLeavesTheArrayAsItWas)
 {
     maxon::BaseArray<String> a;
     for (const char* s : {"a", "b", "c", "d"})
-        ASSERT_TRUE(a.Append(String(s)));
+        ASSERT_TRUE(a.Append(String(s)) == maxon::OK);
     ASSERT_EQ(a.GetCapacity(), 4);
 
     host::Faults::FailNext(host::AllocKind::Memory);
-    EXPECT_FALSE(a.Append(a[0])); // an element of the array itself, copied before the growth
+    EXPECT_FALSE(a.Append(a[0]) == maxon::OK); // an element of the array itself, copied before the growth
     EXPECT_EQ(Joined(a), "a;b;c;d;");
     EXPECT_EQ(a.GetCapacity(), 4);
     EXPECT_EQ(host::Faults::Refused(), 1);
 
-    EXPECT_TRUE(a.Append(a[0]));
+    EXPECT_TRUE(a.Append(a[0]) == maxon::OK);
     EXPECT_EQ(Joined(a), "a;b;c;d;a;");
     EXPECT_EQ(a.GetCapacity(), 8);
 }
@@ -308,15 +316,15 @@ TEST_F(HostArray, FailedCopyLeavesTheDestinationEmpty)
 {
     maxon::BaseArray<String> src;
     for (const char* s : {"1", "2", "3", "4", "5"})
-        ASSERT_TRUE(src.Append(String(s)));
+        ASSERT_TRUE(src.Append(String(s)) == maxon::OK);
     maxon::BaseArray<String> dst;
-    ASSERT_TRUE(dst.Append(String("old")));
+    ASSERT_TRUE(dst.Append(String("old")) == maxon::OK);
 
     host::Faults::FailNext(host::AllocKind::Memory);
-    EXPECT_FALSE(dst.CopyFrom(src));
+    EXPECT_FALSE(dst.CopyFrom(src) == maxon::OK);
     EXPECT_TRUE(dst.IsEmpty());
 
-    EXPECT_TRUE(dst.CopyFrom(src));
+    EXPECT_TRUE(dst.CopyFrom(src) == maxon::OK);
     EXPECT_EQ(Joined(dst), "1;2;3;4;5;");
     EXPECT_EQ(Joined(src), "1;2;3;4;5;");
 }
@@ -331,8 +339,8 @@ TEST(HostContainer, MissingIdsAnswerDefaultsAndValuesRoundTrip)
     EXPECT_FALSE(bc.GetBool(missing));
     EXPECT_EQ(bc.GetVector(missing), Vector(0, 0, 0));
     EXPECT_TRUE(bc.GetString(missing).IsEmpty());
-    EXPECT_TRUE(bc.GetFilename(missing).IsEmpty());
-    EXPECT_EQ(bc.GetLink(missing, nullptr), nullptr);
+    EXPECT_FALSE(bc.GetFilename(missing).IsPopulated());
+    EXPECT_EQ(bc.GetLink(missing, static_cast<BaseDocument*>(nullptr)), nullptr);
     EXPECT_EQ(bc.GetContainerInstance(missing), nullptr);
     EXPECT_EQ(bc.GetInt32(missing, 7), 7);
     EXPECT_EQ(bc.GetVector(missing, Vector(1, 2, 3)), Vector(1, 2, 3));
@@ -361,12 +369,12 @@ TEST(HostContainer, MissingIdsAnswerDefaultsAndValuesRoundTrip)
     ASSERT_NE(bc.GetContainerInstance(16), nullptr);
     EXPECT_EQ(bc.GetContainerInstance(16)->GetId(), 3);
     EXPECT_EQ(Text(bc.GetContainerInstance(16)->GetString(1)), "in");
-    EXPECT_EQ(bc.GetLink(17, nullptr), node);
+    EXPECT_EQ(bc.GetLink(17, static_cast<BaseDocument*>(nullptr)), node);
     // A value of another type answers the default.
     EXPECT_EQ(bc.GetVector(10, Vector(4)), Vector(4));
     EXPECT_EQ(Text(bc.GetString(13, String("def"))), "def");
     BaseObject::Free(node);
-    EXPECT_EQ(bc.GetLink(17, nullptr), nullptr); // a freed node is no longer found
+    EXPECT_EQ(bc.GetLink(17, static_cast<BaseDocument*>(nullptr)), nullptr); // a freed node is no longer found
 }
 
 class HostStream : public ::testing::Test
@@ -375,7 +383,7 @@ protected:
     // The bytes of an Int32 and a Vector, as a memory stream writes them.
     static std::vector<UChar> IntAndVector()
     {
-        HyperFile out;
+        host::Stream out;
         out.OpenWriteMemory();
         out.WriteInt32(-5);
         out.WriteVector(Vector(1, 2, 3));
@@ -395,14 +403,14 @@ TEST_F(HostStream, ValuesRoundTrip)
     bc.SetFilename(5, Filename("res/ptable.csv"));
     bc.SetContainer(6, inner);
 
-    HyperFile out;
+    host::Stream out;
     out.OpenWriteMemory();
     out.WriteInt32(-2147483647 - 1);
     out.WriteVector(Vector(1e-9, -2.5, 1e300));
     out.WriteContainer(bc);
     out.WriteInt32(7);
 
-    HyperFile in;
+    host::Stream in;
     in.OpenReadMemory(out.GetBuffer());
     Int32 i = 0;
     Vector v;
@@ -411,7 +419,7 @@ TEST_F(HostStream, ValuesRoundTrip)
     EXPECT_EQ(i, -2147483647 - 1);
     EXPECT_TRUE(in.ReadVector(&v));
     EXPECT_EQ(v, Vector(1e-9, -2.5, 1e300));
-    EXPECT_TRUE(in.ReadContainer(&back));
+    EXPECT_TRUE(in.ReadContainer(&back, true));
     EXPECT_EQ(back.GetId(), 9);
     EXPECT_TRUE(GeData(back) == GeData(bc));
     EXPECT_EQ(back.GetData(5).GetType(), DA_FILENAME);
@@ -426,7 +434,7 @@ TEST_F(HostStream, ReadPastTheEndFailsForGood)
     std::vector<UChar> bytes = IntAndVector();
     bytes.pop_back(); // the vector lacks its last byte
 
-    HyperFile in;
+    host::Stream in;
     in.OpenReadMemory(bytes);
     Int32 i = 0;
     EXPECT_TRUE(in.ReadInt32(&i));
@@ -443,7 +451,7 @@ TEST_F(HostStream, ReadPastTheEndFailsForGood)
 
 TEST_F(HostStream, ReadOfTheWrongTypeFailsForGood)
 {
-    HyperFile in;
+    host::Stream in;
     in.OpenReadMemory(IntAndVector());
     Vector v(9, 9, 9);
     EXPECT_FALSE(in.ReadVector(&v)); // an Int32 stands there

@@ -87,7 +87,7 @@ TEST_F(EntryTest, StartsRegistersAndWritesTheConsoleLine)
     ASSERT_NE(plugin->icon, nullptr);
     EXPECT_EQ(plugin->icon->GetBw(), 64);
     EXPECT_EQ(plugin->icon->GetBh(), 64);
-    EXPECT_EQ(plugin->icon->GetScale(), 1.0);
+    EXPECT_EQ(host::BitmapScale(plugin->icon), 1.0);
 }
 
 TEST_F(EntryTest, AnswersQueriesMessagesAndUnknownActions)

@@ -90,7 +90,7 @@ protected:
     {
         cinema::BaseMaterial* mat = cinema::BaseMaterial::Alloc(cinema::Mmaterial);
         mat->SetName(cinema::String(name));
-        mat->GetDataInstance()->SetVector(cinema::MATERIAL_COLOR_COLOR, color);
+        mat->GetDataInstance()->SetVector(MATERIAL_COLOR_COLOR, color);
         doc->InsertMaterial(mat);
         return mat;
     }

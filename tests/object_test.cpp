@@ -174,7 +174,7 @@ TEST_F(ObjectTest, AddAddRemoveLeavesOneSlot)
     EXPECT_EQ(Data(op)->materialSlotCount, 1);
     EXPECT_FALSE(bc->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + 20, true));
     EXPECT_EQ(bc->GetString(OXTESSARY_MATERIAL_SYMBOL + 20), String());
-    EXPECT_EQ(bc->GetLink(OXTESSARY_MATERIAL_LINK + 20, nullptr), nullptr);
+    EXPECT_EQ(bc->GetLink(OXTESSARY_MATERIAL_LINK + 20, static_cast<BaseDocument*>(nullptr)), nullptr);
     EXPECT_EQ(host::NodeMessages::TypesFor(op), (std::vector<Int32>{MSG_DESCRIPTION_COMMAND, MSG_CHANGE}));
     EXPECT_TRUE(bc->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET, false)); // slot 0 untouched
 
@@ -192,11 +192,11 @@ TEST_F(ObjectTest, RemoveDropsTheTracksOfTheLastSlot)
 {
     BaseObject* op = NewMolecule();
     host::PressButton(op, OXTESSARY_ADD_MATERIAL);
-    CTrack::Alloc(op, DescID(OXTESSARY_MATERIAL_SYMBOL));
-    CTrack::Alloc(op, DescID(OXTESSARY_SCALE));
+    CTrack::Alloc(op, DescID::Create(OXTESSARY_MATERIAL_SYMBOL));
+    CTrack::Alloc(op, DescID::Create(OXTESSARY_SCALE));
     host::PressButton(op, OXTESSARY_REMOVE_MATERIAL);
-    EXPECT_EQ(op->FindCTrack(DescID(OXTESSARY_MATERIAL_SYMBOL)), nullptr);
-    EXPECT_NE(op->FindCTrack(DescID(OXTESSARY_SCALE)), nullptr);
+    EXPECT_EQ(op->FindCTrack(DescID::Create(OXTESSARY_MATERIAL_SYMBOL)), nullptr);
+    EXPECT_NE(op->FindCTrack(DescID::Create(OXTESSARY_SCALE)), nullptr);
     // With no slots left, remove does nothing.
     host::NodeMessages::Clear();
     host::PressButton(op, OXTESSARY_REMOVE_MATERIAL);
@@ -237,7 +237,7 @@ TEST_F(ObjectTest, RestoreAsksAndRestoresOnlyTheCurrentPreset)
     Build(op);
     Data(op)->presets[3].other = Vector(0.5, 0.5, 0.5);
 
-    host::HostLog::ScriptAnswers({GEMB_R_NO});
+    host::HostLog::ScriptAnswers({GEMB_R::V_NO});
     host::PressButton(op, OXTESSARY_RESTORE_PRESET);
     EXPECT_EQ(bc->GetVector(OXTESSARY_OXYGEN_COLOR), Vector(0, 1, 0));
     ASSERT_EQ(host::HostLog::Entries().size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(ObjectTest, RestoreAsksAndRestoresOnlyTheCurrentPreset)
     EXPECT_EQ(host::HostLog::Entries()[0].text, "Are you sure you want to restore this preset to its default colors?");
 
     const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
-    host::HostLog::ScriptAnswers({GEMB_R_YES});
+    host::HostLog::ScriptAnswers({GEMB_R::V_YES});
     host::PressButton(op, OXTESSARY_RESTORE_PRESET);
     ExpectPresetShown(op, kPreset2);
     EXPECT_EQ(Data(op)->presets[2].oxygen, kPreset2.oxygen);

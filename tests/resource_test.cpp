@@ -27,10 +27,10 @@ struct LoadedDescription
 {
     bool ok = false;
     std::string error;
-    std::vector<Description::Entry> entries;
+    std::vector<host::DescriptionEntry> entries;
     std::map<std::string, Int32> symbols;
 
-    const Description::Entry* Find(Int32 id) const
+    const host::DescriptionEntry* Find(Int32 id) const
     {
         for (const auto& e : entries)
             if (e.id[0].id == id)
@@ -54,12 +54,12 @@ const LoadedDescription& Shipped()
 
 std::string Text(const BaseContainer& bc, Int32 id)
 {
-    return std::string(bc.GetString(id).View());
+    return std::string(host::TextOf(bc.GetString(id)));
 }
 
 std::string Text(const String& s)
 {
-    return std::string(s.View());
+    return std::string(host::TextOf(s));
 }
 
 struct Param
@@ -78,7 +78,7 @@ const Param kParams[] = {
     PARAM(OXTESSARY_ATOM_RADIUS_MODE, 20002, DTYPE_LONG, GeData(Int32(3))),
     PARAM(OXTESSARY_ATOM_RADIUS, 20003, DTYPE_REAL, GeData(25.0)),
     PARAM(OXTESSARY_RADIUS_SCALE, 20004, DTYPE_REAL, GeData(1.0)),
-    PARAM(OXTESSARY_XRAY, 20005, DTYPE_BOOL, GeData(false)),
+    PARAM(OXTESSARY_XRAY, 20005, DTYPE_BOOL, host::BoolData(false)),
     PARAM(OXTESSARY_DISPLAY, 20006, DTYPE_LONG, GeData(Int32(0))),
     PARAM(OXTESSARY_SCALE, 20007, DTYPE_REAL, GeData(100.0)),
     PARAM(OXTESSARY_BOND_RADIUS, 20008, DTYPE_REAL, GeData(3.0)),
@@ -98,11 +98,11 @@ const Param kParams[] = {
     PARAM(OXTESSARY_BOND_SUBDIVISION, 20023, DTYPE_LONG, GeData(Int32(2))),
     PARAM(OXTESSARY_ATOM_SEGMENTS, 20024, DTYPE_LONG, GeData(Int32(24))),
     PARAM(OXTESSARY_BOND_CAPS, 20025, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_SHOW_NUCLEUS, 20026, DTYPE_BOOL, GeData(false)),
+    PARAM(OXTESSARY_SHOW_NUCLEUS, 20026, DTYPE_BOOL, host::BoolData(false)),
     PARAM(OXTESSARY_NUCLEUS_SCALE, 20027, DTYPE_REAL, GeData(0.35)),
     PARAM(OXTESSARY_NUCLEUS_COLOR, 20029, DTYPE_COLOR, GeData(Vector(0, 0, 0.5))),
     PARAM(OXTESSARY_TRIPLE_BOND_FACTOR, 20030, DTYPE_REAL, GeData(3.0)),
-    PARAM(OXTESSARY_SHOW_HYDROGEN, 20031, DTYPE_BOOL, GeData(true)),
+    PARAM(OXTESSARY_SHOW_HYDROGEN, 20031, DTYPE_BOOL, host::BoolData(true)),
     PARAM(OXTESSARY_MATERIAL_COUNT, 20032, DTYPE_LONG, GeData(Int32(0))),
     PARAM(OXTESSARY_ADD_MATERIAL, 20033, DTYPE_BUTTON, GeData()),
     PARAM(OXTESSARY_REMOVE_MATERIAL, 20034, DTYPE_BUTTON, GeData()),
@@ -119,7 +119,7 @@ TEST(ShippedDescription, EveryParameterHasItsIdTypeLabelAndDefault)
         EXPECT_EQ(p.compiled, p.id);
         ASSERT_EQ(d.symbols.count(p.name), 1u);
         EXPECT_EQ(d.symbols.at(p.name), p.id);
-        const Description::Entry* e = d.Find(p.id);
+        const host::DescriptionEntry* e = d.Find(p.id);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->id.GetDepth(), 1);
         EXPECT_EQ(e->id[0].dtype, p.dtype);
@@ -140,7 +140,7 @@ TEST(ShippedDescription, HoldsNothingButTheParametersAndTheirGroups)
 {
     const LoadedDescription& d = Shipped();
     ASSERT_TRUE(d.ok) << d.error;
-    std::vector<const Description::Entry*> groups;
+    std::vector<const host::DescriptionEntry*> groups;
     for (const auto& e : d.entries)
     {
         SCOPED_TRACE(e.id[0].id);
@@ -169,13 +169,13 @@ TEST(ShippedDescription, MaterialGroupHoldsTheSlotControlsButNoSlot)
 {
     const LoadedDescription& d = Shipped();
     ASSERT_TRUE(d.ok) << d.error;
-    const Description::Entry* group = d.Find(15000);
+    const host::DescriptionEntry* group = d.Find(15000);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->id[0].dtype, DTYPE_GROUP);
     EXPECT_EQ(d.symbols.at("OXTESSARY_GROUP_MATERIALS"), 15000);
     for (Int32 id : {OXTESSARY_MATERIAL_COUNT, OXTESSARY_ADD_MATERIAL, OXTESSARY_REMOVE_MATERIAL})
     {
-        const Description::Entry* e = d.Find(id);
+        const host::DescriptionEntry* e = d.Find(id);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(e->parent == group->id) << id;
     }
@@ -231,7 +231,7 @@ TEST(ShippedDescription, CyclesOfferExactlyTheirValues)
     for (const auto& [param, values] : cycles)
     {
         SCOPED_TRACE(param);
-        const Description::Entry* e = d.Find(param);
+        const host::DescriptionEntry* e = d.Find(param);
         ASSERT_NE(e, nullptr);
         const BaseContainer* cycle = e->settings.GetContainerInstance(DESC_CYCLE);
         ASSERT_NE(cycle, nullptr);
@@ -378,7 +378,7 @@ TEST(ResourceReader, FollowsTheResourceSyntax)
     EXPECT_EQ(props.parent.GetDepth(), 0);
     EXPECT_EQ(Text(props.settings, DESC_NAME), "Props");
     const auto& group = d.entries[1];
-    EXPECT_TRUE(group.parent == DescID(DescLevel(998, DTYPE_GROUP, 0)));
+    EXPECT_TRUE(group.parent == DescID::Create(DescLevel(998, DTYPE_GROUP, 0)));
     EXPECT_EQ(group.settings.GetInt32(DESC_COLUMNS), 2);
     EXPECT_EQ(Text(group.settings, DESC_NAME), "T_GROUP"); // no label: the symbol stands in
 
@@ -442,7 +442,7 @@ TEST(ResourceReader, RefusesBrokenResourcesNamingFileAndLine)
             dir.Write(bc.file, bc.text);
         else
             dir.Remove(bc.file);
-        std::vector<Description::Entry> entries(1);
+        std::vector<host::DescriptionEntry> entries(1);
         std::string error;
         EXPECT_FALSE(host::LoadDescriptionResource(dir.Res(), "t", entries, nullptr, &error));
         EXPECT_NE(error.find(bc.expected), std::string::npos) << error;
@@ -461,7 +461,7 @@ TEST(ResourceReader, RefusesGroupsNestedWithoutLimit)
         res += "GROUP {\n";
     res += std::string(1000, '}') + "\n}\n";
     dir.Write(kResPath, res);
-    std::vector<Description::Entry> entries;
+    std::vector<host::DescriptionEntry> entries;
     std::string error;
     EXPECT_FALSE(host::LoadDescriptionResource(dir.Res(), "t", entries, nullptr, &error));
     EXPECT_NE(error.find("t.res:"), std::string::npos) << error;

@@ -82,7 +82,7 @@ protected:
         return SdfReader().ReadSdf(_node, Filename(path.c_str()), _table, _atoms, _bonds);
     }
 
-    std::string NodeName() const { return std::string(_node->GetName().View()); }
+    std::string NodeName() const { return std::string(host::TextOf(_node->GetName())); }
 
     void ExpectMolecule(const std::vector<Atom>& atoms, const std::vector<Bond>& bonds) const
     {
@@ -93,7 +93,7 @@ protected:
             const AtomRecord& a = _atoms[i];
             ASSERT_GE(a.elementIndex, 0);
             ASSERT_LT(a.elementIndex, _table.GetCount());
-            EXPECT_EQ(_table[a.elementIndex].symbol.View(), atoms[size_t(i)].symbol);
+            EXPECT_EQ(host::TextOf(_table[a.elementIndex].symbol), atoms[size_t(i)].symbol);
             EXPECT_DOUBLE_EQ(a.x, atoms[size_t(i)].x);
             EXPECT_DOUBLE_EQ(a.y, atoms[size_t(i)].y);
             EXPECT_DOUBLE_EQ(a.z, atoms[size_t(i)].z);
@@ -111,8 +111,8 @@ protected:
 
     void FillArrays()
     {
-        ASSERT_TRUE(_atoms.Append(AtomRecord{0, 1.0, 2.0, 3.0}));
-        ASSERT_TRUE(_bonds.Append(BondRecord{1, 1, 1}));
+        ASSERT_TRUE(_atoms.Append(AtomRecord{0, 1.0, 2.0, 3.0}) == maxon::OK);
+        ASSERT_TRUE(_bonds.Append(BondRecord{1, 1, 1}) == maxon::OK);
     }
 
     static ElementTable _table;
@@ -281,7 +281,7 @@ TEST_F(SdfRead, AgreesWithRdkit)
         {
             const AtomRecord& a = _atoms[Int(i)];
             ASSERT_GE(a.elementIndex, 0);
-            EXPECT_EQ(_table[a.elementIndex].symbol.View(), atoms[i].symbol) << "atom " << i + 1;
+            EXPECT_EQ(host::TextOf(_table[a.elementIndex].symbol), atoms[i].symbol) << "atom " << i + 1;
             EXPECT_NEAR(a.x, atoms[i].x, 1e-9) << "atom " << i + 1;
             EXPECT_NEAR(a.y, atoms[i].y, 1e-9) << "atom " << i + 1;
             EXPECT_NEAR(a.z, atoms[i].z, 1e-9) << "atom " << i + 1;

@@ -56,7 +56,7 @@ void AddMaterialSlot(BaseObject* op, BaseDocument* doc, const std::string& text,
     host::BuildDescription(op, description, flags);
     const Int32 base = kSlotStride * (op->GetDataInstance()->GetInt32(kMaterialCount) - 1);
     host::SetUserParameter(op, kSlotSymbol + base, GeData(String(text.c_str())));
-    host::SetUserParameter(op, kSlotLink + base, GeData::Link(mat->GetMarker()));
+    host::SetUserParameter(op, kSlotLink + base, GeData(static_cast<BaseList2D*>(mat)));
 }
 
 int Run(const Options& o)
@@ -193,7 +193,7 @@ int Run(const Options& o)
     char time[32];
     std::snprintf(time, sizeof time, "%.2f ms", ms);
     const BuildCounts counts = CountBuilt(cache);
-    info << op->GetName().View() << ": " << counts.atoms << " atoms, " << counts.bonds << " bonds, "
+    info << host::TextOf(op->GetName()) << ": " << counts.atoms << " atoms, " << counts.bonds << " bonds, "
          << counts.objects << " objects generated in " << time << "\n";
     if (loadFailed || cache == nullptr || cache->GetDown() == nullptr)
         status = 1;

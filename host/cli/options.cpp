@@ -2,6 +2,8 @@
 // generated --help, --version, --option=value, and its own error texts.
 #include "options.h"
 
+#include "host.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -61,7 +63,7 @@ std::string CheckSize(const std::string& text)
 std::optional<double> ParseNumber(const std::string& text)
 {
     Bool error = true;
-    const Float v = maxon::CStringToFloat(text.data(), Int(text.size()), &error);
+    const Float v = host::CStringToFloat(text.data(), Int(text.size()), &error);
     if (error)
         return std::nullopt;
     return v;

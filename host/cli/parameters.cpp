@@ -12,7 +12,7 @@ namespace cli
 {
 bool ParameterTable::Load(const std::string& moduleFile, std::string* error)
 {
-    std::vector<Description::Entry> entries;
+    std::vector<host::DescriptionEntry> entries;
     const std::string res = (std::filesystem::path(moduleFile).parent_path() / "res").string();
     if (!host::LoadDescriptionResource(Filename(res.c_str()), "oxtessary", entries, &ids, error))
         return false;
@@ -26,7 +26,7 @@ Int32 ParameterTable::Resolve(const std::string& name) const
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
     {
         Bool error = true;
-        const Int32 id = maxon::CStringToInt32(name.data(), Int(name.size()), &error);
+        const Int32 id = host::CStringToInt32(name.data(), Int(name.size()), &error);
         if (!error)
             return id;
     }
@@ -49,7 +49,7 @@ GeData ParseValue(Int32 id, Int32 dtype, const std::string& text)
     {
         if (dtype != 0 && dtype != DTYPE_BOOL)
             throw UsageError{what + " is not a boolean parameter"};
-        return GeData(text == "true");
+        return host::BoolData(text == "true");
     }
     if (text.find(',') != std::string::npos)
     {
@@ -66,9 +66,9 @@ GeData ParseValue(Int32 id, Int32 dtype, const std::string& text)
     if (dtype == DTYPE_REAL)
         return GeData(*number);
     Bool error = true;
-    const Int32 i = maxon::CStringToInt32(text.data(), Int(text.size()), &error);
+    const Int32 i = host::CStringToInt32(text.data(), Int(text.size()), &error);
     if (!error)
-        return dtype == DTYPE_BOOL ? GeData(i != 0) : GeData(i);
+        return dtype == DTYPE_BOOL ? host::BoolData(i != 0) : GeData(i);
     if (dtype == DTYPE_LONG || dtype == DTYPE_BOOL)
         throw UsageError{what + ": an integer is needed"};
     return GeData(*number);

@@ -41,7 +41,7 @@ std::string FormatValue(const GeData& d, const BaseDocument* doc)
             return "-";
         case DA_LONG:
             return std::to_string(d.GetInt32());
-        case DA_BOOL:
+        case DTYPE_BOOL:
             return d.GetBool() ? "true" : "false";
         case DA_REAL:
             return Number(d.GetFloat());
@@ -51,13 +51,13 @@ std::string FormatValue(const GeData& d, const BaseDocument* doc)
             return Number(v.x) + "," + Number(v.y) + "," + Number(v.z);
         }
         case DA_STRING:
-            return "\"" + std::string(d.GetString().View()) + "\"";
+            return "\"" + std::string(host::TextOf(d.GetString())) + "\"";
         case DA_FILENAME:
-            return "\"" + std::string(d.GetFilename().GetString().View()) + "\"";
+            return "\"" + std::string(host::TextOf(d.GetFilename().GetString())) + "\"";
         case DA_ALIASLINK:
         {
-            BaseList2D* node = host::ResolveLink(d.GetLinkMarker(), doc);
-            return node != nullptr ? "-> " + std::string(node->GetName().View()) : "(no link)";
+            BaseList2D* node = host::ResolveLink(host::LinkMarker(d), doc);
+            return node != nullptr ? "-> " + std::string(host::TextOf(node->GetName())) : "(no link)";
         }
         default:
             return "?";
@@ -79,7 +79,7 @@ void PrintTree(std::ostream& out, const BaseObject* op, int depth)
     {
         out << std::string(size_t(depth) * 2, ' ') << TypeName(op->GetType());
         if (op->GetName().IsPopulated())
-            out << " \"" << op->GetName().View() << "\"";
+            out << " \"" << host::TextOf(op->GetName()) << "\"";
         out << "\n";
         PrintTree(out, op->GetDown(), depth + 1);
     }
@@ -91,7 +91,7 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
     DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
     host::BuildDescription(op, description, flags);
     std::map<Int32, int> depth;
-    for (const auto& e : description.GetEntries())
+    for (const auto& e : host::DescriptionEntries(description))
     {
         const Int32 id = e.id[0].id;
         const Int32 parent = e.parent.GetDepth() > 0 ? e.parent[0].id : 0;
@@ -105,10 +105,10 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
         const std::string indent(size_t(level) * 2, ' ');
         if (e.id[0].dtype == DTYPE_GROUP)
         {
-            out << indent << "[" << label.View() << "]\n";
+            out << indent << "[" << host::TextOf(label) << "]\n";
             continue;
         }
-        out << indent << label.View() << " (" << id << ")";
+        out << indent << host::TextOf(label) << " (" << id << ")";
         if (e.id[0].dtype != DTYPE_BUTTON)
             out << " = " << FormatValue(op->GetDataInstance()->GetData(id), doc);
         else
@@ -121,7 +121,7 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
 
 std::string JsonDocument(const BaseObject* op, const BaseObject* cache, const BaseDocument* doc)
 {
-    const host::Json document = {{"name", std::string(op->GetName().View())},
+    const host::Json document = {{"name", std::string(host::TextOf(op->GetName()))},
                                  {"messages", host::HostLog::Messages()},
                                  {"console", host::HostLog::Console()},
                                  {"cache", host::ObjectJson(cache, doc)}};
@@ -133,7 +133,7 @@ BuildCounts CountBuilt(const BaseObject* cache)
     BuildCounts counts;
     for (const BaseObject* c = cache != nullptr ? cache->GetDown() : nullptr; c != nullptr; c = c->GetNext())
     {
-        const std::string_view name = c->GetName().View();
+        const std::string_view name = host::TextOf(c->GetName());
         const bool nucleus = name.size() >= 8 && name.substr(name.size() - 8) == " nucleus";
         counts.atoms += c->GetType() == Osphere && !nucleus;
         counts.bonds += c->GetType() == Osweep;

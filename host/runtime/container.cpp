@@ -1,5 +1,6 @@
 // Parameter values and containers.
 #include "c4d.h"
+#include "host.h"
 #include "nodes.h"
 
 namespace cinema
@@ -32,20 +33,14 @@ GeData::~GeData()
     delete _container;
 }
 
-GeData GeData::Link(Int64 marker)
-{
-    GeData d;
-    d._type = DA_ALIASLINK;
-    d._int = marker;
-    return d;
-}
+GeData::GeData(BaseList2D* bl) : _type(DA_ALIASLINK), _int(bl != nullptr ? HostNodeAccess::Marker(bl) : 0) {}
 
 Int32 GeData::GetInt32() const
 {
     switch (_type)
     {
         case DA_LONG:
-        case DA_BOOL:
+        case DTYPE_BOOL:
             return Int32(_int);
         case DA_REAL:
             // Saturate: a float far outside the Int32 range must not be undefined behaviour.
@@ -66,7 +61,7 @@ Float GeData::GetFloat() const
         case DA_REAL:
             return _float;
         case DA_LONG:
-        case DA_BOOL:
+        case DTYPE_BOOL:
             return Float(_int);
         default:
             return 0.0;
@@ -82,7 +77,7 @@ Bool GeData::operator==(const GeData& o) const
         case DA_NIL:
             return true;
         case DA_LONG:
-        case DA_BOOL:
+        case DTYPE_BOOL:
         case DA_ALIASLINK:
             return _int == o._int;
         case DA_REAL:
@@ -192,17 +187,71 @@ const BaseContainer* BaseContainer::GetContainerInstance(Int32 id) const
 
 void BaseContainer::SetLink(Int32 id, const BaseList2D* node)
 {
-    SetData(id, GeData::Link(node != nullptr ? node->GetMarker() : 0));
+    SetData(id, host::LinkData(node != nullptr ? HostNodeAccess::Marker(node) : 0));
 }
 
-BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const
+void BaseContainer::SetBool(Int32 id, Bool v)
+{
+    SetData(id, host::BoolData(v));
+}
+
+BaseList2D* BaseContainer::GetLink(Int32 id, BaseDocument* doc, Int32 instanceof) const
+{
+    return const_cast<BaseList2D*>(GetLink(id, static_cast<const BaseDocument*>(doc), instanceof));
+}
+
+const BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const
 {
     const GeData* d = GetDataPointer(id);
-    BaseList2D* node = d != nullptr ? host::ResolveLink(d->GetLinkMarker(), doc) : nullptr;
+    BaseList2D* node = d != nullptr ? host::ResolveLink(host::LinkMarker(*d), doc) : nullptr;
     if (node == nullptr)
         return nullptr;
     if (instanceOf != 0 && !host::IsInstanceOf(node, instanceOf))
         return nullptr;
     return node;
 }
+
+// The host's side of a value.
+class HostDataAccess
+{
+public:
+    static GeData Bool(maxon::Bool v)
+    {
+        GeData d;
+        d._type = DTYPE_BOOL;
+        d._int = v ? 1 : 0;
+        return d;
+    }
+    static GeData Link(Int64 marker)
+    {
+        GeData d;
+        d._type = DA_ALIASLINK;
+        d._int = marker;
+        return d;
+    }
+    static Int64 Marker(const GeData& d) { return d._type == DA_ALIASLINK ? d._int : 0; }
+};
 } // namespace cinema
+
+namespace host
+{
+GeData BoolData(Bool v)
+{
+    return cinema::HostDataAccess::Bool(v);
+}
+
+GeData LinkData(Int64 marker)
+{
+    return cinema::HostDataAccess::Link(marker);
+}
+
+Int64 LinkMarker(const GeData& d)
+{
+    return cinema::HostDataAccess::Marker(d);
+}
+
+bool IsBool(const GeData& d)
+{
+    return d.GetType() == DTYPE_BOOL;
+}
+} // namespace host

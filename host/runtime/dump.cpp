@@ -29,7 +29,7 @@ Json Container(const BaseContainer& bc, const BaseDocument* doc)
 
 Json Name(const BaseList2D* node)
 {
-    return std::string(node->GetName().View());
+    return std::string(host::TextOf(node->GetName()));
 }
 
 Json Value(const GeData& d, const BaseDocument* doc)
@@ -38,19 +38,19 @@ Json Value(const GeData& d, const BaseDocument* doc)
     {
         case DA_LONG:
             return d.GetInt32();
-        case DA_BOOL:
+        case DTYPE_BOOL:
             return d.GetBool();
         case DA_REAL:
             return d.GetFloat();
         case DA_VECTOR:
             return Vec(d.GetVector());
         case DA_STRING:
-            return std::string(d.GetString().View());
+            return std::string(host::TextOf(d.GetString()));
         case DA_FILENAME:
-            return std::string(d.GetFilename().GetString().View());
+            return std::string(host::TextOf(d.GetFilename().GetString()));
         case DA_ALIASLINK:
         {
-            BaseList2D* node = ResolveLink(d.GetLinkMarker(), doc);
+            BaseList2D* node = ResolveLink(host::LinkMarker(d), doc);
             return node != nullptr ? Name(node) : Json();
         }
         case DA_CONTAINER:
@@ -65,7 +65,7 @@ Json Tag(const BaseTag* tag, const BaseDocument* doc)
     Json out = {{"type", tag->GetType()}};
     if (auto* tex = dynamic_cast<const TextureTag*>(tag))
     {
-        BaseMaterial* mat = tex->GetMaterial(doc);
+        BaseMaterial* mat = MaterialOf(tex, doc);
         out["material"] = mat != nullptr ? Name(mat) : Json();
     }
     if (tag->GetDataInstance()->GetCount() > 0)
@@ -182,7 +182,7 @@ Json ObjectJson(const BaseObject* op, const BaseDocument* doc)
     if (op == nullptr)
         return nullptr;
     Json out = {{"type", op->GetType()}, {"name", Name(op)}, {"position", Vec(op->GetRelPos())}};
-    if (op->HasColorProperties())
+    if (host::HasColorProperties(op))
     {
         ObjectColorProperties c;
         op->GetColorProperties(&c);

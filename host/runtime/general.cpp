@@ -14,7 +14,7 @@ namespace
 struct LogState
 {
     std::vector<LogEntry> entries;
-    std::deque<Int32> answers;
+    std::deque<GEMB_R> answers;
     std::function<void(const LogEntry&)> echo;
 };
 LogState& Log()
@@ -76,7 +76,7 @@ void HostLog::Clear()
     Log().answers.clear();
 }
 
-void HostLog::ScriptAnswers(std::vector<Int32> answers)
+void HostLog::ScriptAnswers(std::vector<GEMB_R> answers)
 {
     Log().answers.assign(answers.begin(), answers.end());
 }
@@ -150,47 +150,56 @@ Int64 Faults::Refused()
 
 namespace maxon
 {
-void* HostAlloc(Int size)
+void* DefaultAllocator::Alloc(Int size)
 {
     if (size <= 0 || !host::Faults::Allow(host::AllocKind::Memory))
         return nullptr;
     return std::malloc(size_t(size));
 }
 
-void HostFree(void* p)
+void DefaultAllocator::Free(const void* p)
 {
-    std::free(p);
+    std::free(const_cast<void*>(p));
+}
+
+void OutputWithFormat(const Char* format, const String* args, Int count)
+{
+    std::string line;
+    Int next = 0;
+    for (const Char* c = format != nullptr ? format : ""; *c != '\0'; ++c)
+    {
+        if (*c == '@' && next < count)
+            line += host::TextOf(args[next++]);
+        else
+            line += *c;
+    }
+    host::Append({host::LogEntry::Kind::Console, 0, line});
 }
 } // namespace maxon
 
 namespace cinema
 {
-Int32 GeOutString(const String& text, Int32 flags)
+GEMB_R GeOutString(const String& text, GEMB flags)
 {
-    host::Append({host::LogEntry::Kind::MessageBox, flags, std::string(text.View())});
-    if ((flags & GEMB_YESNO) == 0)
-        return GEMB_R_OK;
+    host::Append({host::LogEntry::Kind::MessageBox, Int32(flags), std::string(host::TextOf(text))});
+    if ((Int32(flags) & 0xf) != Int32(GEMB::YESNO))
+        return GEMB_R::V_OK;
     auto& answers = host::Log().answers;
     if (answers.empty())
-        return GEMB_R_NO;
-    Int32 answer = answers.front();
+        return GEMB_R::V_NO;
+    const GEMB_R answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
 void MessageDialog(const String& text)
 {
-    GeOutString(text, GEMB_OK | GEMB_ICONEXCLAMATION);
+    GeOutString(text, GEMB::OK | GEMB::ICONEXCLAMATION);
 }
 
 Bool QuestionDialog(const String& text)
 {
-    return GeOutString(text, GEMB_YESNO | GEMB_ICONQUESTION) == GEMB_R_YES;
-}
-
-void ApplicationOutput(const String& line)
-{
-    host::Append({host::LogEntry::Kind::Console, 0, std::string(line.View())});
+    return GeOutString(text, GEMB::YESNO | GEMB::ICONQUESTION) == GEMB_R::V_YES;
 }
 
 // ---- bitmaps
@@ -206,13 +215,15 @@ void BaseBitmap::Free(BaseBitmap*& bm)
     bm = nullptr;
 }
 
-IMAGERESULT BaseBitmap::Init(const Filename& name, Int32 frame)
+IMAGERESULT BaseBitmap::Init(const Filename& name, Int32 frame, Bool* ismovie)
 {
+    if (ismovie != nullptr)
+        *ismovie = false;
     if (!GeFExist(name))
         return IMAGERESULT::NOTEXISTING;
     TIFFSetWarningHandler(nullptr);
     TIFFSetErrorHandler(nullptr);
-    TIFF* tif = TIFFOpen(std::string(name.GetString().View()).c_str(), "r");
+    TIFF* tif = TIFFOpen(std::string(host::TextOf(name.GetString())).c_str(), "r");
     if (tif == nullptr)
         return IMAGERESULT::WRONGTYPE;
     if (frame > 0)
@@ -251,12 +262,21 @@ Bool BaseBitmap::SetData(Int32 id, const GeData& value)
     return true;
 }
 
-const UChar* BaseBitmap::GetPixel(Int32 x, Int32 y) const
+GeData BaseBitmap::GetData(Int32 id, const GeData& t_default) const
 {
-    if (x < 0 || y < 0 || x >= _width || y >= _height)
-        return nullptr;
-    return &_rgba[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    return id == BASEBITMAP_DATA_GUIPIXELRATIO ? GeData(_scale) : t_default;
 }
+
+class HostBitmapAccess
+{
+public:
+    static const UChar* Pixel(const BaseBitmap* bm, Int32 x, Int32 y)
+    {
+        if (bm == nullptr || x < 0 || y < 0 || x >= bm->_width || y >= bm->_height)
+            return nullptr;
+        return &bm->_rgba[(size_t(y) * size_t(bm->_width) + size_t(x)) * 4];
+    }
+};
 
 BaseBitmap* BaseBitmap::GetClone() const
 {
@@ -276,15 +296,17 @@ std::map<Int64, std::map<Int32, String>>& StringTables()
 Int64 g_nextTable = 1;
 } // namespace
 
-Bool GeResource::Init(const Filename& resFolder)
+Bool GeResource::Init(const Filename& path, Bool)
 {
     if (_tried)
         return _loaded;
     _tried = true;
+    // The resource is the "res" folder inside the given plug-in folder.
+    const Filename resFolder = path.IsPopulated() ? path + Filename("res") : Filename();
     _path = resFolder;
     std::map<Int32, String> strings;
     std::string error;
-    if (resFolder.IsEmpty() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, &error))
+    if (!resFolder.IsPopulated() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, &error))
         return false;
     _handle = g_nextTable++;
     StringTables()[_handle] = std::move(strings);
@@ -300,12 +322,26 @@ void GeResource::Free()
     _path = Filename();
 }
 
-String GeResource::LoadString(Int32 id) const
+const String& GeResource::LoadString(Int32 id)
 {
+    static const String empty;
     auto table = StringTables().find(_handle);
     if (table == StringTables().end())
-        return String();
+        return empty;
     auto it = table->second.find(id);
-    return it != table->second.end() ? it->second : String();
+    return it != table->second.end() ? it->second : empty;
 }
 } // namespace cinema
+
+namespace host
+{
+Float BitmapScale(const BaseBitmap* bm)
+{
+    return bm != nullptr ? bm->GetData(BASEBITMAP_DATA_GUIPIXELRATIO, GeData(1.0)).GetFloat() : 1.0;
+}
+
+const UChar* BitmapPixel(const BaseBitmap* bm, Int32 x, Int32 y)
+{
+    return cinema::HostBitmapAccess::Pixel(bm, x, y);
+}
+} // namespace host

@@ -3,16 +3,103 @@
 #pragma once
 
 #include "c4d.h"
+#include "customgui_linkbox.h"
+#include "mmaterial.h"
+#include "obase.h"
+#include "operatingsystem.h"
+#include "osphere.h"
+#include "ospline.h"
+#include "ttexture.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host
 {
 using namespace cinema;
+
+// The text of a host string, and a host string from text (any bytes, zeros included).
+std::string_view TextOf(const String& s);
+String MakeString(std::string_view text);
+
+// The conversions behind String::ToInt32 and ToFloat, for text that is not held in a String: blanks around the
+// number are ignored; no number yields 0 and sets *error.
+Int32 CStringToInt32(const Char* text, Int length, Bool* error = nullptr);
+Float CStringToFloat(const Char* text, Int length, Bool* error = nullptr);
+
+// A Bool value as a container keeps it (an Int32 that remembers it was a Bool), and whether a value is one.
+GeData BoolData(Bool v);
+bool IsBool(const GeData& d);
+// A link value by the linked node's marker (the identity kept through save and open), and a link's marker.
+GeData LinkData(Int64 marker);
+Int64 LinkMarker(const GeData& d);
+
+} // namespace host
+
+namespace cinema
+{
+// A scene-file stream over memory or a file, as the host opens them for a node's Read and Write.
+class HostStreamAccess : public HyperFile
+{
+public:
+    void OpenWriteMemory();
+    void OpenReadMemory(std::vector<UChar> bytes);
+    // Close writes the file (writing); reading reads it whole at open.
+    Bool OpenWriteFile(const Filename& fn);
+    Bool OpenReadFile(const Filename& fn);
+    Bool Close();
+    const std::vector<UChar>& GetBuffer() const;
+    Bool IsAtEnd() const;
+    // Raw bytes, kept as one value (a node's own stream inside the scene file).
+    Bool WriteBytes(const std::vector<UChar>& bytes);
+    Bool ReadBytes(std::vector<UChar>* bytes);
+};
+} // namespace cinema
+
+namespace host
+{
+using Stream = cinema::HostStreamAccess;
+
+} // namespace host
+
+namespace cinema
+{
+// The host's side of a description.
+class HostDescriptionAccess
+{
+public:
+    // One parameter: its id, its settings and the group it sits in.
+    using Entry = Description::Entry;
+    static const std::vector<Entry>& Entries(const Description& d) { return d._entries; }
+    static void SetSingleDescID(Description& d, const DescID& id)
+    {
+        d._single = id;
+        d._hasSingle = true;
+    }
+};
+} // namespace cinema
+
+namespace host
+{
+using DescriptionEntry = cinema::HostDescriptionAccess::Entry;
+// What the attribute manager reads of a built description.
+inline const std::vector<DescriptionEntry>& DescriptionEntries(const Description& description)
+{
+    return cinema::HostDescriptionAccess::Entries(description);
+}
+
+// The material a texture tag links to, when it still exists and is in doc (any document when doc is nullptr).
+BaseMaterial* MaterialOf(const TextureTag* tag, const BaseDocument* doc);
+// Display colour properties: whether they were set.
+bool HasColorProperties(const BaseObject* op);
+
+// A picture's display scale and the RGBA of a pixel, row 0 at the top.
+Float BitmapScale(const BaseBitmap* bm);
+const UChar* BitmapPixel(const BaseBitmap* bm, Int32 x, Int32 y);
 
 // Message boxes and console lines, in the order the modules produced them.
 struct LogEntry
@@ -35,7 +122,7 @@ public:
     static std::vector<std::string> Console();
     static void Clear();
     // Answers for the next question boxes, in order; when none is left the answer is "no".
-    static void ScriptAnswers(std::vector<Int32> answers);
+    static void ScriptAnswers(std::vector<GEMB_R> answers);
     // Called for every entry as it arrives (the command line prints them).
     static void SetEcho(std::function<void(const LogEntry&)> echo);
 };
@@ -93,7 +180,7 @@ public:
     static const ObjectPlugin* FindObjectPlugin(Int32 id);
     static std::vector<const ObjectPlugin*> ObjectPlugins();
     // The static description registered under the plug-in id.
-    static const std::vector<Description::Entry>* FindDescription(Int32 id);
+    static const std::vector<DescriptionEntry>* FindDescription(Int32 id);
     static void Clear();
 };
 

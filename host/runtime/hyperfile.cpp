@@ -24,7 +24,7 @@ enum : UChar
 constexpr Int32 kMaxContainerDepth = 16;
 } // namespace
 
-void HyperFile::OpenWriteMemory()
+void HostStreamAccess::OpenWriteMemory()
 {
     _bytes.clear();
     _pos = 0;
@@ -33,7 +33,7 @@ void HyperFile::OpenWriteMemory()
     _file = Filename();
 }
 
-void HyperFile::OpenReadMemory(std::vector<UChar> bytes)
+void HostStreamAccess::OpenReadMemory(std::vector<UChar> bytes)
 {
     _bytes = std::move(bytes);
     _pos = 0;
@@ -42,16 +42,26 @@ void HyperFile::OpenReadMemory(std::vector<UChar> bytes)
     _file = Filename();
 }
 
-Bool HyperFile::OpenWriteFile(const Filename& fn)
+const std::vector<UChar>& HostStreamAccess::GetBuffer() const
+{
+    return _bytes;
+}
+
+Bool HostStreamAccess::IsAtEnd() const
+{
+    return _pos >= _bytes.size();
+}
+
+Bool HostStreamAccess::OpenWriteFile(const Filename& fn)
 {
     OpenWriteMemory();
     _file = fn;
     return fn.IsPopulated();
 }
 
-Bool HyperFile::OpenReadFile(const Filename& fn)
+Bool HostStreamAccess::OpenReadFile(const Filename& fn)
 {
-    std::ifstream in(std::string(fn.GetString().View()), std::ios::binary);
+    std::ifstream in(std::string(host::TextOf(fn.GetString())), std::ios::binary);
     if (!in)
     {
         OpenReadMemory({});
@@ -62,11 +72,11 @@ Bool HyperFile::OpenReadFile(const Filename& fn)
     return true;
 }
 
-Bool HyperFile::Close()
+Bool HostStreamAccess::Close()
 {
     if (_writing && _file.IsPopulated())
     {
-        std::ofstream out(std::string(_file.GetString().View()), std::ios::binary | std::ios::trunc);
+        std::ofstream out(std::string(host::TextOf(_file.GetString())), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(_bytes.data()), std::streamsize(_bytes.size()));
         _file = Filename();
         return bool(out);
@@ -138,14 +148,14 @@ Bool HyperFile::WriteVector(const Vector& v)
 
 Bool HyperFile::WriteString(const String& v)
 {
-    std::string_view s = v.View();
+    std::string_view s = host::TextOf(v);
     Int64 n = Int64(s.size());
     Put(TAG_STRING, &n, sizeof n);
     _bytes.insert(_bytes.end(), s.begin(), s.end());
     return true;
 }
 
-Bool HyperFile::WriteBytes(const std::vector<UChar>& bytes)
+Bool HostStreamAccess::WriteBytes(const std::vector<UChar>& bytes)
 {
     Int64 n = Int64(bytes.size());
     Put(TAG_BYTES, &n, sizeof n);
@@ -168,7 +178,7 @@ Bool HyperFile::WriteContainer(const BaseContainer& bc)
             case DA_LONG:
                 WriteInt32(d.GetInt32());
                 break;
-            case DA_BOOL:
+            case DTYPE_BOOL:
                 WriteBool(d.GetBool());
                 break;
             case DA_REAL:
@@ -184,7 +194,7 @@ Bool HyperFile::WriteContainer(const BaseContainer& bc)
                 WriteString(d.GetFilename().GetString());
                 break;
             case DA_ALIASLINK:
-                WriteInt64(d.GetLinkMarker());
+                WriteInt64(host::LinkMarker(d));
                 break;
             case DA_CONTAINER:
                 WriteContainer(*d.GetContainer());
@@ -252,12 +262,12 @@ Bool HyperFile::ReadString(String* v)
         return false;
     }
     if (v != nullptr)
-        *v = String(reinterpret_cast<const Char*>(_bytes.data() + _pos), n);
+        v->SetCString(reinterpret_cast<const Char*>(_bytes.data() + _pos), n);
     _pos += size_t(n);
     return true;
 }
 
-Bool HyperFile::ReadBytes(std::vector<UChar>* bytes)
+Bool HostStreamAccess::ReadBytes(std::vector<UChar>* bytes)
 {
     Int64 n = 0;
     if (!Take(TAG_BYTES, &n, sizeof n) || n < 0 || Int64(_bytes.size() - _pos) < n)
@@ -273,9 +283,17 @@ Bool HyperFile::ReadBytes(std::vector<UChar>* bytes)
     return true;
 }
 
-Bool HyperFile::ReadContainer(BaseContainer* bc)
+Bool HyperFile::ReadContainer(BaseContainer* bc, Bool flush)
 {
-    return ReadContainerDepth(bc, 0);
+    if (flush || bc == nullptr)
+        return ReadContainerDepth(bc, 0);
+    // Without flush the values read join what the container holds.
+    BaseContainer read;
+    if (!ReadContainerDepth(&read, 0))
+        return false;
+    for (Int32 i = 0; i < read.GetCount(); ++i)
+        bc->SetData(read.GetIndexId(i), read.GetIndexData(i));
+    return true;
 }
 
 Bool HyperFile::ReadContainerDepth(BaseContainer* bc, Int32 depth)
@@ -304,7 +322,7 @@ Bool HyperFile::ReadContainerDepth(BaseContainer* bc, Int32 depth)
                 result.SetInt32(key, v);
                 break;
             }
-            case DA_BOOL:
+            case DTYPE_BOOL:
             {
                 Bool v = false;
                 ReadBool(&v);
@@ -343,7 +361,7 @@ Bool HyperFile::ReadContainerDepth(BaseContainer* bc, Int32 depth)
             {
                 Int64 marker = 0;
                 ReadInt64(&marker);
-                result.SetData(key, GeData::Link(marker));
+                result.SetData(key, host::LinkData(marker));
                 break;
             }
             case DA_CONTAINER:

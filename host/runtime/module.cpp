@@ -58,7 +58,7 @@ Int32 Module::Start(Int32 apiVersion)
     Int32 r = Call(C4DPL_INIT_SYS, &_table, nullptr, const_cast<char*>(_path.c_str()));
     if (r != 1)
         return r;
-    r = Call(C4DPL_MESSAGE, reinterpret_cast<void*>(intptr_t(C4DPL_INIT_SYS_MESSAGE)), nullptr, nullptr);
+    r = Call(C4DPL_MESSAGE, reinterpret_cast<void*>(intptr_t(C4DPL_INIT_SYS)), nullptr, nullptr);
     if (r != 1)
         return r;
     return Call(C4DPL_INIT);

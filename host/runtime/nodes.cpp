@@ -347,12 +347,16 @@ TextureTag* TextureTag::Alloc()
 
 void TextureTag::SetMaterial(BaseMaterial* mat)
 {
-    _material = mat != nullptr ? mat->GetMarker() : 0;
+    _material = mat != nullptr ? HostNodeAccess::Marker(mat) : 0;
 }
 
-BaseMaterial* TextureTag::GetMaterial(const BaseDocument* doc) const
+BaseMaterial* TextureTag::GetMaterial(Bool ignoredoc) const
 {
-    return dynamic_cast<BaseMaterial*>(host::ResolveLink(_material, doc));
+    const BaseObject* op = GetObject();
+    const BaseDocument* doc = ignoredoc || op == nullptr ? nullptr : op->GetDocument();
+    if (!ignoredoc && doc == nullptr)
+        return nullptr;
+    return host::MaterialOf(this, doc);
 }
 
 // ---- materials
@@ -424,7 +428,7 @@ void BaseObject::Free(BaseObject*& op)
         data->Free(op);
         HostNodeAccess::SetNodeData(op, nullptr);
         data->~NodeData();
-        maxon::HostFree(data);
+        maxon::DefaultAllocator::Free(data);
     }
     delete op;
     op = nullptr;
@@ -541,7 +545,7 @@ SplineObject* SplineObject::Alloc(Int32 pointCount, SPLINETYPE type)
     return spline;
 }
 
-BaseObject* GeneratePrimitive(BaseDocument*, Int32 type, const BaseContainer& bc, Float, Bool, BaseThread*)
+BaseObject* GeneratePrimitive(const BaseDocument*, Int32 type, const BaseContainer& bc, Float, Bool, BaseThread*)
 {
     BaseObject* op = BaseObject::Alloc(type);
     if (op != nullptr)
@@ -650,7 +654,7 @@ Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool, Bool expressions, Bool ca
             if (data != nullptr && (op->GetInfo() & OBJECT_CALL_ADDEXECUTION) != 0)
                 data->AddToExecution(op, &list);
         });
-        std::vector<PriorityList::Entry> entries = list.GetEntries();
+        auto entries = HostNodeAccess::Entries(list);
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return a.priority < b.priority; });
         for (const auto& e : entries)
@@ -677,3 +681,16 @@ void PriorityList::Add(GeListNode* node, Int32 priority, EXECUTIONFLAGS)
         _entries.push_back({node, priority});
 }
 } // namespace cinema
+
+namespace host
+{
+BaseMaterial* MaterialOf(const TextureTag* tag, const BaseDocument* doc)
+{
+    return dynamic_cast<BaseMaterial*>(ResolveLink(HostNodeAccess::MaterialMarker(tag), doc));
+}
+
+bool HasColorProperties(const BaseObject* op)
+{
+    return HostNodeAccess::HasColor(op);
+}
+} // namespace host

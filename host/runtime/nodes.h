@@ -27,5 +27,10 @@ public:
     static BaseObject*& FirstObject(BaseDocument* doc) { return doc->_firstObject; }
     static BaseMaterial*& FirstMaterial(BaseDocument* doc) { return doc->_firstMaterial; }
     static void UnlinkTopLevel(GeListNode* node);
+    static Int64 Marker(const BaseList2D* node) { return node->GetMarker(); }
+    static void SetMarker(BaseList2D* node, Int64 marker) { node->SetMarker(marker); }
+    static Int64 MaterialMarker(const TextureTag* tag) { return tag->_material; }
+    static Bool HasColor(const BaseObject* op) { return op->_hasColor; }
+    static const std::vector<PriorityList::Entry>& Entries(const PriorityList& list) { return list._entries; }
 };
 } // namespace cinema

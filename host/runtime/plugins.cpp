@@ -10,7 +10,7 @@ namespace
 struct RegistryState
 {
     std::map<Int32, ObjectPlugin> objects;
-    std::map<Int32, std::vector<Description::Entry>> descriptions;
+    std::map<Int32, std::vector<host::DescriptionEntry>> descriptions;
 
     // A process may end with modules still loaded; the icon copies are the registry's own.
     ~RegistryState()
@@ -40,7 +40,7 @@ std::vector<const ObjectPlugin*> Registry::ObjectPlugins()
     return out;
 }
 
-const std::vector<Description::Entry>* Registry::FindDescription(Int32 id)
+const std::vector<host::DescriptionEntry>* Registry::FindDescription(Int32 id)
 {
     auto it = State().descriptions.find(id);
     return it != State().descriptions.end() ? &it->second : nullptr;
@@ -61,7 +61,7 @@ void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
         for (const auto& e : *entries)
             if (e.id[0].id == id)
                 dtype = e.id[0].dtype;
-    DescID descId(DescLevel(id, dtype, 0));
+    const DescID descId = DescID::Create(DescLevel(id, dtype, 0));
     node->SetParameter(descId, value, DESCFLAGS_SET::USERINTERACTION);
     node->SetDirty(DIRTYFLAGS::DATA);
     DescriptionPostSetValue post;
@@ -72,19 +72,19 @@ void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
 void PressButton(BaseList2D* node, Int32 id)
 {
     DescriptionCommand command;
-    command._descId = DescID(DescLevel(id, DTYPE_BUTTON, 0));
+    command._descId = DescID::Create(DescLevel(id, DTYPE_BUTTON, 0));
     node->Message(MSG_DESCRIPTION_COMMAND, &command);
 }
 
 bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC& flags, const DescID* single)
 {
     if (single != nullptr)
-        description.SetSingleDescID(*single);
+        cinema::HostDescriptionAccess::SetSingleDescID(description, *single);
     bool ok = true;
     if (NodeData* data = node->GetNodeData())
         ok = data->GetDDescription(node, &description, flags);
     // A node that did not load its description itself gets the registered one.
-    if (ok && (Int32(flags) & Int32(DESCFLAGS_DESC::LOADED)) == 0 && description.GetEntries().empty())
+    if (ok && (Int32(flags) & Int32(DESCFLAGS_DESC::LOADED)) == 0 && host::DescriptionEntries(description).empty())
         ok = description.LoadDescription(node->GetType());
     return ok;
 }
@@ -94,7 +94,7 @@ bool IsEnabled(BaseList2D* node, Int32 id)
     NodeData* data = node->GetNodeData();
     if (data == nullptr)
         return true;
-    return data->GetDEnabling(node, DescID(id), node->GetDataInstance()->GetData(id), DESCFLAGS_ENABLE::NONE,
+    return data->GetDEnabling(node, DescID::Create(id), node->GetDataInstance()->GetData(id), DESCFLAGS_ENABLE::NONE,
                               nullptr);
 }
 
@@ -108,7 +108,7 @@ BaseObject* Duplicate(const BaseObject* op)
     copy->SetData(op->GetData());
     copy->SetName(op->GetName(), false);
     copy->SetRelPos(op->GetRelPos());
-    if (op->HasColorProperties())
+    if (host::HasColorProperties(op))
     {
         ObjectColorProperties props;
         op->GetColorProperties(&props);
@@ -122,15 +122,24 @@ BaseObject* Duplicate(const BaseObject* op)
 
 namespace cinema
 {
-Bool RegisterDescription(Int32 id, const String& name, const GeResource* resource)
+// The host's side of a module's resource.
+class HostResourceAccess
 {
-    if (resource == nullptr || !resource->IsLoaded())
+public:
+    static Bool IsLoaded(const GeResource* res) { return res != nullptr && res->_loaded; }
+    static const Filename& Folder(const GeResource* res) { return res->_path; }
+};
+
+Bool GeRegisterDescription(Int32 id, const String& name, const GeResource* resource)
+{
+    if (!HostResourceAccess::IsLoaded(resource))
         return false;
-    std::vector<Description::Entry> entries;
+    std::vector<host::DescriptionEntry> entries;
     std::string error;
-    if (!host::LoadDescriptionResource(resource->GetPath(), std::string(name.View()), entries, nullptr, &error))
+    if (!host::LoadDescriptionResource(HostResourceAccess::Folder(resource), std::string(host::TextOf(name)), entries,
+                                       nullptr, &error))
     {
-        ApplicationOutput(String(std::string_view("Description '" + std::string(name.View()) + "': " + error)));
+        ApplicationOutput("Description '@': @", name, host::MakeString(error));
         return false;
     }
     host::State().descriptions[id] = std::move(entries);
@@ -189,14 +198,6 @@ Bool Description::SetParameter(const DescID& id, const BaseContainer& settings, 
     return true;
 }
 
-const Description::Entry* Description::Find(Int32 id) const
-{
-    for (const auto& e : _entries)
-        if (e.id.GetDepth() > 0 && e.id[0].id == id)
-            return &e;
-    return nullptr;
-}
-
 NodeData::~NodeData() = default;
 
 Bool NodeData::Init(GeListNode*, Bool)
@@ -226,12 +227,13 @@ Bool NodeData::Message(GeListNode*, Int32, void*)
     return true;
 }
 
-Bool NodeData::GetDDescription(GeListNode*, Description*, DESCFLAGS_DESC&)
+Bool NodeData::GetDDescription(const GeListNode*, Description*, DESCFLAGS_DESC&) const
 {
     return true;
 }
 
-Bool NodeData::GetDEnabling(GeListNode*, const DescID&, const GeData&, DESCFLAGS_ENABLE, const BaseContainer*)
+Bool NodeData::GetDEnabling(const GeListNode*, const DescID&, const GeData&, DESCFLAGS_ENABLE,
+                            const BaseContainer*) const
 {
     return true;
 }

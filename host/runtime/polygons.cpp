@@ -28,6 +28,9 @@ constexpr Int32 kDefaultSphereSegments = 24;
 constexpr Int32 kMinSphereSegments = 3;
 constexpr Int32 kMaxSphereSegments = 512;
 constexpr Int32 kDefaultSplineSub = 8;
+// The sweep's start and end cap switches, as this host numbers them.
+constexpr Int32 kSweepStartCap = 2999;
+constexpr Int32 kSweepEndCap = 3000;
 constexpr Int32 kMaxSplineSub = 64;
 const Vector kDefaultMaterialColor(0.8, 0.8, 0.8);
 
@@ -164,7 +167,7 @@ std::optional<Outline> SampleProfile(const BaseObject* op)
         return std::nullopt;
     const Vector* points = spline->GetPointR();
     const Int32 count = spline->GetPointCount();
-    const Tangent* tangents = spline->GetSplineType() == SPLINETYPE::BEZIER ? spline->GetTangentR() : nullptr;
+    const Tangent* tangents = spline->GetInterpolationType() == SPLINETYPE::BEZIER ? spline->GetTangentR() : nullptr;
     const BaseContainer* bc = spline->GetDataInstance();
 
     Outline outline;
@@ -393,7 +396,7 @@ Int32 SphereFor(const BaseObject* op, MeshLibrary& library)
 // The colour the object shows: a linked material's, else its display colour.
 void ResolveLook(const BaseObject* op, const BaseDocument* doc, MeshNode& node)
 {
-    if (op->HasColorProperties())
+    if (host::HasColorProperties(op))
     {
         ObjectColorProperties props;
         op->GetColorProperties(&props);
@@ -405,12 +408,12 @@ void ResolveLook(const BaseObject* op, const BaseDocument* doc, MeshNode& node)
     const BaseMaterial* material = nullptr;
     for (const BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
         if (const auto* texture = dynamic_cast<const TextureTag*>(tag))
-            if (const BaseMaterial* linked = texture->GetMaterial(doc))
+            if (const BaseMaterial* linked = host::MaterialOf(texture, doc))
                 material = linked;
     if (material != nullptr)
     {
         node.color = material->GetDataInstance()->GetVector(MATERIAL_COLOR_COLOR, kDefaultMaterialColor);
-        node.material = std::string(material->GetName().View());
+        node.material = std::string(host::TextOf(material->GetName()));
     }
 }
 
@@ -430,7 +433,7 @@ public:
     void Add(const BaseObject* op, Int32 parent, const Matrix& undo, const Matrix& undoTurn)
     {
         MeshNode node;
-        node.name = std::string(op->GetName().View());
+        node.name = std::string(host::TextOf(op->GetName()));
         node.type = op->GetType();
         node.parent = parent;
         Matrix placement = kIdentity; // where the object's own geometry sits in its space
@@ -469,8 +472,8 @@ private:
             return -1;
         // The host's sweeps close both ends unless told otherwise.
         const BaseContainer* bc = op->GetDataInstance();
-        return _library.Tube(*outline, bc->GetInt32(SWEEPOBJECT_STARTCAP, 1) != 0,
-                             bc->GetInt32(SWEEPOBJECT_ENDCAP, 1) != 0);
+        return _library.Tube(*outline, bc->GetInt32(kSweepStartCap, 1) != 0,
+                             bc->GetInt32(kSweepEndCap, 1) != 0);
     }
 
     const BaseDocument* _doc;

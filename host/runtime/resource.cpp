@@ -28,14 +28,14 @@ bool LoadStringTable(const Filename& resFolder, std::map<Int32, String>& strings
                 ReadStringTable(c, [&](const std::string& s) { return symbols.find(s) != symbols.end(); });
             std::map<Int32, String> result;
             for (const auto& [symbol, text] : table.texts)
-                if (!result.emplace(symbols.at(symbol), String(std::string_view(text))).second)
+                if (!result.emplace(symbols.at(symbol), host::MakeString(std::string_view(text))).second)
                     throw ResourceError(c.Path() + ": two strings share the id of '" + symbol + "'");
             strings = std::move(result);
         });
 }
 
 bool LoadDescriptionResource(const Filename& resFolder, const std::string& name,
-                             std::vector<Description::Entry>& entries, std::map<std::string, Int32>* symbols,
+                             std::vector<host::DescriptionEntry>& entries, std::map<std::string, Int32>* symbols,
                              std::string* error)
 {
     return CatchResourceErrors(
@@ -46,18 +46,18 @@ bool LoadDescriptionResource(const Filename& resFolder, const std::string& name,
                 name == "." || name == "..")
                 throw ResourceError("'" + name + "' is not a description name");
             const Filename descFolder = resFolder + Filename("description");
-            const SymbolMap header = ReadHeader(descFolder + Filename(String(std::string_view(name + ".h"))));
+            const SymbolMap header = ReadHeader(descFolder + Filename(host::MakeString(std::string_view(name + ".h"))));
 
             Cursor strCursor = OpenFile(resFolder + Filename(kLanguageFolder) + Filename("description") +
-                                            Filename(String(std::string_view(name + ".str"))),
+                                            Filename(host::MakeString(std::string_view(name + ".str"))),
                                         false);
             const auto known = [&](const std::string& s)
             { return header.find(s) != header.end() || IsHostSymbol(s); };
             const StringTable labels = ReadStringTable(strCursor, known);
 
             Cursor resCursor =
-                OpenFile(descFolder + Filename(String(std::string_view(name + ".res"))), false);
-            std::vector<Description::Entry> result;
+                OpenFile(descFolder + Filename(host::MakeString(std::string_view(name + ".res"))), false);
+            std::vector<host::DescriptionEntry> result;
             const std::string container = ReadDescriptionLayout(resCursor, header, labels.texts, result);
             if (!labels.name.empty() && labels.name != container)
                 throw ResourceError(strCursor.Path() + ":" + std::to_string(labels.nameLine) +

@@ -1,7 +1,7 @@
 // Reading a module's resource folder in the host's resource syntax.
 #pragma once
 
-#include "c4d.h"
+#include "host.h"
 
 #include <map>
 #include <string>
@@ -16,10 +16,10 @@ using namespace cinema;
 bool LoadStringTable(const Filename& resFolder, std::map<Int32, String>& strings, std::string* error);
 
 // The description `name`: ids from res/description/<name>.h, layout from res/description/<name>.res,
-// labels from res/strings_en-US/description/<name>.str. Each entry carries DescID(DescLevel(id, dtype)), its
+// labels from res/strings_en-US/description/<name>.str. Each entry carries the id DescLevel(id, dtype), its
 // settings (DESC_NAME, DESC_SHORT_NAME, DESC_DEFAULT, DESC_CYCLE, DESC_MIN, ...), and its parent group.
 // symbols, when given, receives every name of the header with its id.
 bool LoadDescriptionResource(const Filename& resFolder, const std::string& name,
-                             std::vector<Description::Entry>& entries, std::map<std::string, Int32>* symbols,
+                             std::vector<host::DescriptionEntry>& entries, std::map<std::string, Int32>* symbols,
                              std::string* error);
 } // namespace host

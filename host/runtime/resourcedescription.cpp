@@ -58,7 +58,7 @@ class DescriptionReader
 {
 public:
     DescriptionReader(Cursor& c, const SymbolMap& symbols, const std::map<std::string, std::string>& labels,
-                      std::vector<Description::Entry>& out)
+                      std::vector<host::DescriptionEntry>& out)
         : _c(c), _symbols(symbols), _labels(labels), _out(out)
     {
     }
@@ -95,10 +95,10 @@ private:
     {
         auto it = _labels.find(symbol);
         if (it != _labels.end())
-            return String(std::string_view(it->second));
+            return host::MakeString(std::string_view(it->second));
         if (const HostSymbol* h = FindHostSymbol(symbol))
             return String(h->label);
-        return String(std::string_view(symbol));
+        return host::MakeString(std::string_view(symbol));
     }
 
     // The inside of CONTAINER (kw == nullptr) or of a parameter, up to and including its '}'. Settings go
@@ -143,9 +143,9 @@ private:
         const Int32 id = Resolve(nameTok);
         if (!_ids.insert(id).second)
             _c.Fail(nameTok, "parameter '" + nameTok.text + "' appears twice");
-        const DescID descId(DescLevel(id, kw.dtype, 0));
+        const DescID descId = DescID::Create(DescLevel(id, kw.dtype, 0));
         const size_t index = _out.size();
-        _out.push_back(Description::Entry{descId, BaseContainer(), parent});
+        _out.push_back(host::DescriptionEntry{descId, BaseContainer(), parent});
 
         BaseContainer settings = GetCustomDataTypeDefault(kw.dtype);
         const String label = Label(nameTok.text);
@@ -235,7 +235,7 @@ private:
             case DTYPE_REAL:
                 return GeData(_c.ToFloat(_c.Next()));
             case DTYPE_BOOL:
-                return GeData(_c.ToInt32(_c.Next()) != 0);
+                return host::BoolData(_c.ToInt32(_c.Next()) != 0);
             case DTYPE_COLOR:
             case DTYPE_VECTOR:
             {
@@ -256,7 +256,7 @@ private:
             {
                 if (_c.Peek().kind != Tok::Text)
                     _c.Unexpected("a string");
-                const String text(std::string_view(_c.Next().text));
+                const String text = host::MakeString(_c.Next().text);
                 return kw.dtype == DTYPE_FILENAME ? GeData(Filename(text)) : GeData(text);
             }
             default:
@@ -316,14 +316,14 @@ private:
     Cursor& _c;
     const SymbolMap& _symbols;
     const std::map<std::string, std::string>& _labels;
-    std::vector<Description::Entry>& _out;
+    std::vector<host::DescriptionEntry>& _out;
     std::set<Int32> _ids;
 };
 } // namespace
 
 std::string ReadDescriptionLayout(Cursor& c, const SymbolMap& symbols,
                                   const std::map<std::string, std::string>& labels,
-                                  std::vector<Description::Entry>& out)
+                                  std::vector<host::DescriptionEntry>& out)
 {
     return DescriptionReader(c, symbols, labels, out).Read();
 }

@@ -14,7 +14,7 @@ namespace host::resource
 // or the symbol itself). Answers the container's symbol.
 std::string ReadDescriptionLayout(Cursor& c, const SymbolMap& symbols,
                                   const std::map<std::string, std::string>& labels,
-                                  std::vector<Description::Entry>& out);
+                                  std::vector<host::DescriptionEntry>& out);
 
 // Whether the host defines the symbol itself, so a description may name it without declaring it.
 bool IsHostSymbol(const std::string& name);

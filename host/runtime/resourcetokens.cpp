@@ -17,7 +17,7 @@ constexpr std::streamoff kMaxFileSize = 4 << 20;
 
 std::string PathOf(const Filename& fn)
 {
-    return std::string(fn.GetString().View());
+    return std::string(host::TextOf(fn.GetString()));
 }
 
 std::string ReadFile(const std::string& path)

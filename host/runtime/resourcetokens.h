@@ -2,7 +2,7 @@
 // resource file needs. Shared by the readers of enum headers, string tables and description layouts.
 #pragma once
 
-#include "c4d.h"
+#include "host.h"
 
 #include <stdexcept>
 #include <string>

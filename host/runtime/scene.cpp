@@ -10,7 +10,7 @@ constexpr Int32 kSceneVersion = 1;
 constexpr Int32 kMaxDepth = 64;
 const char* const kMagic = "tessary-scene";
 
-void WriteObjects(HyperFile& hf, const BaseObject* first)
+void WriteObjects(host::Stream& hf, const BaseObject* first)
 {
     Int32 count = 0;
     for (const BaseObject* op = first; op != nullptr; op = op->GetNext())
@@ -19,13 +19,13 @@ void WriteObjects(HyperFile& hf, const BaseObject* first)
     for (const BaseObject* op = first; op != nullptr; op = op->GetNext())
     {
         hf.WriteInt32(op->GetType());
-        hf.WriteInt64(op->GetMarker());
+        hf.WriteInt64(HostNodeAccess::Marker(op));
         hf.WriteString(op->GetName());
         hf.WriteVector(op->GetRelPos());
         hf.WriteContainer(op->GetData());
         const ObjectPlugin* plugin = Registry::FindObjectPlugin(op->GetType());
         hf.WriteInt32(plugin != nullptr ? plugin->record.diskLevel : 0);
-        HyperFile own;
+        host::Stream own;
         own.OpenWriteMemory();
         if (NodeData* data = op->GetNodeData())
             data->Write(op, &own);
@@ -35,7 +35,7 @@ void WriteObjects(HyperFile& hf, const BaseObject* first)
 }
 
 // Reads `count` objects and inserts them under parent (top level of doc when nullptr), in file order.
-bool ReadObjects(HyperFile& hf, BaseDocument* doc, BaseObject* parent, bool keepMarkers, Int32 depth,
+bool ReadObjects(host::Stream& hf, BaseDocument* doc, BaseObject* parent, bool keepMarkers, Int32 depth,
                  std::vector<BaseObject*>& read, std::string* error)
 {
     Int32 count = 0;
@@ -61,7 +61,7 @@ bool ReadObjects(HyperFile& hf, BaseDocument* doc, BaseObject* parent, bool keep
         hf.ReadInt64(&marker);
         hf.ReadString(&name);
         hf.ReadVector(&pos);
-        hf.ReadContainer(&data);
+        hf.ReadContainer(&data, true);
         hf.ReadInt32(&level);
         hf.ReadBytes(&own);
         if (hf.GetError() != FILEERROR::NONE)
@@ -74,13 +74,13 @@ bool ReadObjects(HyperFile& hf, BaseDocument* doc, BaseObject* parent, bool keep
         if (op != nullptr)
         {
             if (keepMarkers || FindNodeByMarker(marker) == nullptr)
-                op->SetMarker(marker);
+                HostNodeAccess::SetMarker(op, marker);
             op->SetName(name, false);
             op->SetRelPos(pos);
             op->SetData(data);
             if (NodeData* nd = op->GetNodeData())
             {
-                HyperFile stream;
+                host::Stream stream;
                 stream.OpenReadMemory(std::move(own));
                 nd->Read(op, &stream, level);
             }
@@ -111,7 +111,7 @@ bool ReadObjects(HyperFile& hf, BaseDocument* doc, BaseObject* parent, bool keep
     return true;
 }
 
-bool ReadScene(HyperFile& hf, BaseDocument* doc, bool merge, std::vector<BaseObject*>& read, std::string* error)
+bool ReadScene(host::Stream& hf, BaseDocument* doc, bool merge, std::vector<BaseObject*>& read, std::string* error)
 {
     String magic;
     Int32 version = 0;
@@ -135,10 +135,10 @@ bool ReadScene(HyperFile& hf, BaseDocument* doc, bool merge, std::vector<BaseObj
         hf.ReadInt32(&type);
         hf.ReadInt64(&marker);
         hf.ReadString(&name);
-        hf.ReadContainer(&data);
+        hf.ReadContainer(&data, true);
         BaseMaterial* mat = BaseMaterial::Alloc(type);
         if (!merge || FindNodeByMarker(marker) == nullptr)
-            mat->SetMarker(marker);
+            HostNodeAccess::SetMarker(mat, marker);
         mat->SetName(name, false);
         mat->SetData(data);
         doc->InsertMaterial(mat);
@@ -160,8 +160,8 @@ void SendDocumentInfo(BaseDocument* doc, const std::vector<BaseObject*>& objects
 
 bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error)
 {
-    HyperFile hf;
-    hf.OpenWriteFile(Filename(String(std::string_view(path))));
+    host::Stream hf;
+    hf.OpenWriteFile(Filename(host::MakeString(std::string_view(path))));
     hf.WriteString(String(kMagic));
     hf.WriteInt32(kSceneVersion);
     Int32 materials = 0;
@@ -171,7 +171,7 @@ bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* er
     for (BaseMaterial* m = doc->GetFirstMaterial(); m != nullptr; m = m->GetNext())
     {
         hf.WriteInt32(m->GetType());
-        hf.WriteInt64(m->GetMarker());
+        hf.WriteInt64(HostNodeAccess::Marker(m));
         hf.WriteString(m->GetName());
         hf.WriteContainer(m->GetData());
     }
@@ -187,8 +187,8 @@ bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* er
 
 BaseDocument* OpenScene(const std::string& path, std::string* error)
 {
-    HyperFile hf;
-    if (!hf.OpenReadFile(Filename(String(std::string_view(path)))))
+    host::Stream hf;
+    if (!hf.OpenReadFile(Filename(host::MakeString(std::string_view(path)))))
     {
         if (error != nullptr)
             *error = "cannot open " + path;
@@ -207,8 +207,8 @@ BaseDocument* OpenScene(const std::string& path, std::string* error)
 
 bool MergeScene(BaseDocument* doc, const std::string& path, std::string* error)
 {
-    HyperFile hf;
-    if (!hf.OpenReadFile(Filename(String(std::string_view(path)))))
+    host::Stream hf;
+    if (!hf.OpenReadFile(Filename(host::MakeString(std::string_view(path)))))
     {
         if (error != nullptr)
             *error = "cannot open " + path;

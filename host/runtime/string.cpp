@@ -1,5 +1,6 @@
 // The host's string and file names.
 #include "c4d.h"
+#include "host.h"
 
 #include <atomic>
 #include <charconv>
@@ -17,8 +18,37 @@ struct String::Buffer
     std::string text;
 };
 
+class HostStringAccess
+{
+public:
+    static std::string_view View(const String& s)
+    {
+        return s._buf != nullptr ? std::string_view(s._buf->text) : std::string_view();
+    }
+    static String Make(std::string_view text)
+    {
+        String s;
+        if (!text.empty())
+        {
+            s._buf = new String::Buffer;
+            s._buf->text.assign(text);
+        }
+        return s;
+    }
+};
+
 namespace
 {
+std::string_view V(const String& s)
+{
+    return HostStringAccess::View(s);
+}
+
+String Make(std::string_view text)
+{
+    return HostStringAccess::Make(text);
+}
+
 bool IsBlank(char c)
 {
     // Blank, and tab, LF, VT, FF and CR, which sit together from 9 to 13.
@@ -87,17 +117,14 @@ T ParseInteger(std::string_view text, Bool* error, int base)
 }
 } // namespace
 
-String::String(const Char* text) : String(std::string_view(text != nullptr ? text : "")) {}
+String::String(const Char* text) : String(Make(std::string_view(text != nullptr ? text : ""))) {}
 
-String::String(const Char* text, Int length) : String(std::string_view(text, size_t(length < 0 ? 0 : length))) {}
-
-String::String(std::string_view text)
+void String::SetCString(const Char* text, Int count, cinema::STRINGENCODING)
 {
-    if (!text.empty())
-    {
-        _buf = new Buffer;
-        _buf->text.assign(text);
-    }
+    if (text == nullptr)
+        *this = String();
+    else
+        *this = Make(count < 0 ? std::string_view(text) : std::string_view(text, size_t(count)));
 }
 
 String::String(const String& other) : _buf(other._buf)
@@ -130,27 +157,22 @@ String::~String()
         delete _buf;
 }
 
-std::string_view String::View() const
-{
-    return _buf != nullptr ? std::string_view(_buf->text) : std::string_view();
-}
-
 Int String::GetLength() const
 {
-    return Int(View().size());
+    return Int(V(*this).size());
 }
 
 Char String::operator[](Int pos) const
 {
-    std::string_view v = View();
+    std::string_view v = V(*this);
     return pos >= 0 && size_t(pos) < v.size() ? v[size_t(pos)] : '\0';
 }
 
-Int String::GetCString(Char* buf, Int maxLen, STRINGENCODING) const
+Int String::GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING) const
 {
     if (buf == nullptr || maxLen <= 0)
         return NOTOK;
-    std::string_view v = View();
+    std::string_view v = V(*this);
     if (Int(v.size()) >= maxLen)
     {
         buf[0] = '\0';
@@ -164,7 +186,7 @@ Int String::GetCString(Char* buf, Int maxLen, STRINGENCODING) const
 
 String String::SubStr(Int start, Int count) const
 {
-    std::string_view v = View();
+    std::string_view v = V(*this);
     if (start < 0)
     {
         count += start;
@@ -172,54 +194,60 @@ String String::SubStr(Int start, Int count) const
     }
     if (count <= 0 || size_t(start) >= v.size())
         return String();
-    return String(v.substr(size_t(start), size_t(count)));
+    return Make(v.substr(size_t(start), size_t(count)));
 }
 
-Bool String::FindFirst(Char c, Int* pos, Int start) const
+Bool String::FindFirst(Utf32Char ch, Int32* pos, Int start) const
 {
-    std::string_view v = View();
+    std::string_view v = V(*this);
+    if (ch > 0x7f) // the text is 8-bit; no character beyond ASCII is searched for
+        return false;
+    const char c = char(ch);
     size_t p = v.find(c, size_t(start < 0 ? 0 : start));
     if (p == std::string_view::npos)
         return false;
     if (pos != nullptr)
-        *pos = Int(p);
+        *pos = Int32(p);
     return true;
 }
 
-Bool String::FindLast(Char c, Int* pos, Int start) const
+Bool String::FindLast(Utf32Char ch, Int32* pos, Int start) const
 {
-    std::string_view v = View();
+    std::string_view v = V(*this);
+    if (ch > 0x7f)
+        return false;
+    const char c = char(ch);
     size_t p = v.rfind(c, start < 0 ? std::string_view::npos : size_t(start));
     if (p == std::string_view::npos)
         return false;
     if (pos != nullptr)
-        *pos = Int(p);
+        *pos = Int32(p);
     return true;
 }
 
 String String::ToUpper() const
 {
-    std::string s(View());
+    std::string s(V(*this));
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-    return String(std::string_view(s));
+    return Make(s);
 }
 
 String String::ToLower() const
 {
-    std::string s(View());
+    std::string s(V(*this));
     for (char& c : s)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    return String(std::string_view(s));
+    return Make(s);
 }
 
 String& String::Trim()
 {
-    std::string_view t = TrimView(View());
-    if (size_t(t.size()) != View().size())
-        *this = String(t);
+    std::string_view t = TrimView(V(*this));
+    if (size_t(t.size()) != V(*this).size())
+        *this = Make(t);
     return *this;
 }
 
@@ -229,7 +257,7 @@ String String::GetTrimmed() const
     return copy.Trim();
 }
 
-Int32 CStringToInt32(const Char* text, Int length, Bool* error)
+Int32 CStringToInt32Impl(const Char* text, Int length, Bool* error)
 {
     return ParseInteger<Int32>(std::string_view(text, size_t(length < 0 ? 0 : length)), error, 10);
 }
@@ -274,7 +302,7 @@ bool ParsePlainDecimal(std::string_view t, double& value)
 }
 } // namespace
 
-Float CStringToFloat(const Char* text, Int length, Bool* error)
+Float CStringToFloatImpl(const Char* text, Int length, Bool* error)
 {
     std::string_view t = TrimView(std::string_view(text, size_t(length < 0 ? 0 : length)));
     double plain = 0.0;
@@ -304,40 +332,35 @@ Float CStringToFloat(const Char* text, Int length, Bool* error)
 
 Int32 String::ToInt32(Bool* error) const
 {
-    return ParseInteger<Int32>(View(), error, 10);
+    return ParseInteger<Int32>(V(*this), error, 10);
 }
 
 Int64 String::ToInt64(Bool* error) const
 {
-    return ParseInteger<Int64>(View(), error, 16);
+    return ParseInteger<Int64>(V(*this), error, 16);
 }
 
 Float String::ToFloat(Bool* error) const
 {
-    std::string_view v = View();
-    return CStringToFloat(v.data(), Int(v.size()), error);
+    std::string_view v = V(*this);
+    return CStringToFloatImpl(v.data(), Int(v.size()), error);
 }
 
 Bool String::operator==(const String& other) const
 {
-    return View() == other.View();
+    return V(*this) == V(other);
 }
 
 Bool String::operator<(const String& other) const
 {
-    return View() < other.View();
-}
-
-Bool String::IsEqualIgnoringCase(const String& other) const
-{
-    return ToUpper() == other.ToUpper();
+    return V(*this) < V(other);
 }
 
 String String::operator+(const String& other) const
 {
-    std::string s(View());
-    s += other.View();
-    return String(std::string_view(s));
+    std::string s(V(*this));
+    s += V(other);
+    return Make(s);
 }
 
 String& String::operator+=(const String& other)
@@ -347,14 +370,14 @@ String& String::operator+=(const String& other)
 
 String String::IntToString(Int64 v)
 {
-    return String(std::string_view(std::to_string(v)));
+    return Make(std::to_string(v));
 }
 
 String String::FloatToString(Float v)
 {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return String(buf, ec == std::errc() ? Int(end - buf) : 0);
+    return Make(std::string_view(buf, ec == std::errc() ? size_t(end - buf) : 0));
 }
 } // namespace maxon
 
@@ -365,7 +388,7 @@ namespace
 // Position after the last folder separator.
 Int FileStart(const String& path)
 {
-    Int slash = -1;
+    Int32 slash = -1;
     path.FindLast('/', &slash);
     return slash + 1;
 }
@@ -373,7 +396,7 @@ Int FileStart(const String& path)
 
 String Filename::GetSuffix() const
 {
-    Int dot = -1;
+    Int32 dot = -1;
     if (!_path.FindLast('.', &dot) || dot < FileStart(_path))
         return String();
     return _path.SubStr(dot + 1, _path.GetLength() - dot - 1);
@@ -393,23 +416,48 @@ Filename Filename::GetFile() const
     return Filename(_path.SubStr(start, _path.GetLength() - start));
 }
 
-Filename Filename::operator+(const Filename& name) const
+Filename operator+(const Filename& folder, const Filename& name)
 {
-    if (_path.IsEmpty())
+    const String a = folder.GetString();
+    const String b = name.GetString();
+    if (a.IsEmpty())
         return name;
-    if (name._path.IsEmpty())
-        return *this;
-    if (_path[_path.GetLength() - 1] == '/')
-        return Filename(_path + name._path);
-    return Filename(_path + String("/") + name._path);
+    if (b.IsEmpty())
+        return folder;
+    if (a[a.GetLength() - 1] == '/')
+        return Filename(a + b);
+    return Filename(a + String("/") + b);
 }
 
 Bool GeFExist(const Filename& fn, Bool isDirectory)
 {
-    std::string path(fn.GetString().View());
+    std::string path(maxon::V(fn.GetString()));
     struct stat st;
     if (path.empty() || stat(path.c_str(), &st) != 0)
         return false;
     return isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 } // namespace cinema
+
+namespace host
+{
+std::string_view TextOf(const String& s)
+{
+    return maxon::V(s);
+}
+
+String MakeString(std::string_view text)
+{
+    return maxon::Make(text);
+}
+
+Int32 CStringToInt32(const Char* text, Int length, Bool* error)
+{
+    return maxon::CStringToInt32Impl(text, length, error);
+}
+
+Float CStringToFloat(const Char* text, Int length, Bool* error)
+{
+    return maxon::CStringToFloatImpl(text, length, error);
+}
+} // namespace host

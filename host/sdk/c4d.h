@@ -1,12 +1,30 @@
-// The host API, as a module includes it.
+// The classic API, as a module includes it. Its names are in namespace cinema and available unqualified.
 #pragma once
 
-#include "c4d_types.h"
-#include "c4d_string.h"
-#include "c4d_basearray.h"
+#include "c4d_basebitmap.h"
 #include "c4d_basecontainer.h"
+#include "c4d_basedocument.h"
 #include "c4d_baselist.h"
+#include "c4d_basematerial.h"
+#include "c4d_baseobject.h"
+#include "c4d_basetag.h"
+#include "c4d_canimation.h"
+#include "c4d_customdatatypeplugin.h"
+#include "c4d_file.h"
+#include "c4d_gedata.h"
 #include "c4d_general.h"
-#include "c4d_hyperfile.h"
+#include "c4d_nodedata.h"
 #include "c4d_objectdata.h"
-#include "c4d_pmain.h"
+#include "c4d_plugin.h"
+#include "c4d_resource.h"
+#include "c4d_string.h"
+#include "c4d_thread.h"
+#include "ge_prepass.h"
+#include "lib_description.h"
+#include "maxon/apibasemath.h"
+#include "maxon/basearray.h"
+#include "maxon/debugdiagnostics.h"
+#include "maxon/newobj.h"
+#include "maxon/resultbase.h"
+
+using namespace cinema;

@@ -1,9 +1,8 @@
 // Framework code that every module carries: the exported entry, its dispatcher and the module's own state.
 #include "c4d.h"
+#include "operatingsystem.h"
 
 #include <cstdint>
-
-using namespace cinema;
 
 // Host framework slot; the module never reads or writes it.
 extern "C"
@@ -30,30 +29,40 @@ Filename cinema::GeGetPluginPath()
 
 Filename cinema::GeGetPluginResourcePath()
 {
-    Filename path = GeGetPluginPath();
-    if (path.IsEmpty())
+    const Filename path = GeGetPluginPath();
+    if (!path.IsPopulated())
         return Filename();
     return path + Filename("res");
 }
 
-String cinema::GeLoadString(Int32 id)
+Bool cinema::GeResource::Init()
+{
+    return Init(GeGetPluginPath());
+}
+
+const String& cinema::GeLoadString(Int32 id)
 {
     return g_resource.LoadString(id);
 }
 
-Bool cinema::RegisterObjectPlugin(Int32 id, const String& name, Int32 info, DataAllocator* allocator,
-                                  const String& description, BaseBitmap* icon, Int32 diskLevel)
+Bool cinema::RegisterDescription(Int32 id, const maxon::String& idstr, LocalResource*)
 {
-    if (description.IsPopulated() && !RegisterDescription(id, description, &g_resource))
+    return GeRegisterDescription(id, idstr, &g_resource);
+}
+
+Bool cinema::RegisterObjectPlugin(Int32 id, const maxon::String& str, Int32 info, DataAllocator* g,
+                                  const maxon::String& description, BaseBitmap* icon, Int32 disklevel)
+{
+    if (description.IsPopulated() && !RegisterDescription(id, description))
         return false;
     ObjectPluginRecord record;
     record.id = id;
-    record.name = name;
+    record.name = str;
     record.info = info;
-    record.allocator = allocator;
+    record.allocator = g;
     record.description = description;
     record.icon = icon;
-    record.diskLevel = diskLevel;
+    record.diskLevel = disklevel;
     record.apiVersion = API_VERSION;
     return GeRegisterObjectPlugin(record);
 }

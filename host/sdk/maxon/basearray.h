@@ -1,7 +1,8 @@
-// The host's growable array and object allocation.
+// The growable array of the core API.
 #pragma once
 
-#include "c4d_types.h"
+#include "maxon/defaultallocator.h"
+#include "maxon/resultbase.h"
 
 #include <new>
 #include <utility>
@@ -9,7 +10,7 @@
 namespace maxon
 {
 // Contiguous records with a 64-bit count. Flush empties and keeps the storage; Reset also frees it. A growth
-// that the allocator refuses leaves the array as it was and is reported as false.
+// that the allocator refuses leaves the array as it was and answers an OutOfMemoryError.
 template <typename T>
 class BaseArray
 {
@@ -22,8 +23,11 @@ public:
     Int GetCount() const { return _count; }
     Int GetCapacity() const { return _capacity; }
     Bool IsEmpty() const { return _count == 0; }
+    Bool IsPopulated() const { return _count != 0; }
     T& operator[](Int i) { return _data[i]; }
     const T& operator[](Int i) const { return _data[i]; }
+    T* GetFirst() { return _data; }
+    const T* GetFirst() const { return _data; }
     T* Begin() { return _data; }
     T* End() { return _data + _count; }
     const T* Begin() const { return _data; }
@@ -33,42 +37,42 @@ public:
     const T* begin() const { return Begin(); }
     const T* end() const { return End(); }
 
-    Bool EnsureCapacity(Int capacity)
+    Result<void> EnsureCapacity(Int capacity)
     {
         if (capacity <= _capacity)
-            return true;
+            return OK;
         if (capacity > Int(0x7fffffffffffffff / Int(sizeof(T))))
-            return false;
-        T* fresh = static_cast<T*>(HostAlloc(capacity * Int(sizeof(T))));
+            return OutOfMemoryError();
+        T* fresh = static_cast<T*>(DefaultAllocator::Alloc(capacity * Int(sizeof(T))));
         if (fresh == nullptr)
-            return false;
+            return OutOfMemoryError();
         for (Int i = 0; i < _count; ++i)
         {
             new (fresh + i) T(std::move(_data[i]));
             _data[i].~T();
         }
-        HostFree(_data);
+        DefaultAllocator::Free(_data);
         _data = fresh;
         _capacity = capacity;
-        return true;
+        return OK;
     }
 
-    // Appends a copy of value; false (and nothing appended) when the array cannot grow.
-    Bool Append(const T& value)
+    // Appends a record made from x; the new record, or an error with nothing appended.
+    template <typename ARG>
+    ResultRef<T> Append(ARG&& x)
     {
         if (_count == _capacity)
         {
-            T copy(value); // value may live in this array
-            if (!EnsureCapacity(_capacity < 4 ? 4 : _capacity * 2))
-                return false;
+            T copy(std::forward<ARG>(x)); // x may live in this array
+            if (EnsureCapacity(_capacity < 4 ? 4 : _capacity * 2) != OK)
+                return OutOfMemoryError();
             new (_data + _count) T(std::move(copy));
         }
         else
         {
-            new (_data + _count) T(value);
+            new (_data + _count) T(std::forward<ARG>(x));
         }
-        ++_count;
-        return true;
+        return _data[_count++];
     }
 
     // Destroys every record; the storage stays allocated.
@@ -83,23 +87,23 @@ public:
     void Reset()
     {
         Flush();
-        HostFree(_data);
+        DefaultAllocator::Free(_data);
         _data = nullptr;
         _capacity = 0;
     }
 
     // Replaces the content with copies of src; on failure the array stays empty.
-    Bool CopyFrom(const BaseArray& src)
+    Result<void> CopyFrom(const BaseArray& src)
     {
         if (&src == this)
-            return true;
+            return OK;
         Flush();
-        if (!EnsureCapacity(src._count))
-            return false;
+        if (EnsureCapacity(src._count) != OK)
+            return OutOfMemoryError();
         for (Int i = 0; i < src._count; ++i)
             new (_data + i) T(src._data[i]);
         _count = src._count;
-        return true;
+        return OK;
     }
 
 private:
@@ -107,28 +111,4 @@ private:
     Int _count = 0;
     Int _capacity = 0;
 };
-
-// Object allocation through the host's allocator; nullptr when it refuses. NewObjClear zeroes the memory
-// first, so members without an initialiser start at zero.
-template <typename T>
-T* NewObjClear()
-{
-    void* mem = HostAlloc(Int(sizeof(T)));
-    if (mem == nullptr)
-        return nullptr;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        static_cast<unsigned char*>(mem)[i] = 0;
-    return new (mem) T();
-}
-
-template <typename T>
-void DeleteObj(T*& obj)
-{
-    if (obj != nullptr)
-    {
-        obj->~T();
-        HostFree(obj);
-        obj = nullptr;
-    }
-}
 } // namespace maxon

@@ -1,0 +1,49 @@
+// Documents and the execution pass.
+#pragma once
+
+#include "c4d_basematerial.h"
+#include "c4d_baseobject.h"
+
+#include <vector>
+
+namespace cinema
+{
+class HOST_API BaseDocument : public BaseList2D
+{
+public:
+    ~BaseDocument() override;
+    static BaseDocument* Alloc();
+    static void Free(BaseDocument*& doc);
+
+    // Inserts op under parent (top level when nullptr) after pred (first when nullptr).
+    void InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred = nullptr);
+    BaseObject* GetFirstObject() const { return _firstObject; }
+    void InsertMaterial(BaseMaterial* mat);
+    BaseMaterial* GetFirstMaterial() const { return _firstMaterial; }
+    BaseMaterial* SearchMaterial(const String& name) const;
+
+    // The execution pass (plug-ins that asked for it, by priority) and then the cache builds of generators.
+    Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, BUILDFLAGS flags);
+
+private:
+    friend class HostNodeAccess;
+    BaseDocument();
+    BaseObject* _firstObject = nullptr;
+    BaseMaterial* _firstMaterial = nullptr;
+};
+
+class HOST_API PriorityList
+{
+public:
+    void Add(GeListNode* node, Int32 priority, EXECUTIONFLAGS flags);
+
+private:
+    friend class HostNodeAccess;
+    struct Entry
+    {
+        GeListNode* node;
+        Int32 priority;
+    };
+    std::vector<Entry> _entries;
+};
+} // namespace cinema

@@ -1,0 +1,111 @@
+// Objects, splines and what the host hands a generator.
+#pragma once
+
+#include "c4d_basetag.h"
+#include "c4d_thread.h"
+
+namespace cinema
+{
+class HierarchyHelp;
+
+struct ObjectColorProperties
+{
+    Vector color;
+    Int32 usecolor = 0;
+    Bool xray = false;
+};
+
+class HOST_API BaseObject : public BaseList2D
+{
+public:
+    ~BaseObject() override;
+    // A host object of the type, or an instance of a registered object plug-in (allocator, then Init).
+    static BaseObject* Alloc(Int32 type);
+    // Frees the object with its children, tags and cache; it must be in no hierarchy or is removed first.
+    static void Free(BaseObject*& op);
+
+    BaseObject* GetUp() const { return static_cast<BaseObject*>(GeListNode::GetUp()); }
+    BaseObject* GetDown() const { return static_cast<BaseObject*>(GeListNode::GetDown()); }
+    BaseObject* GetNext() const { return static_cast<BaseObject*>(GeListNode::GetNext()); }
+    BaseObject* GetPred() const { return static_cast<BaseObject*>(GeListNode::GetPred()); }
+
+    Vector GetRelPos() const { return _position; }
+    void SetRelPos(const Vector& pos);
+
+    // Makes a tag and inserts it after pred, or first when pred is nullptr.
+    BaseTag* MakeTag(Int32 type, BaseTag* pred = nullptr);
+    void InsertTag(BaseTag* tag, BaseTag* pred = nullptr);
+    BaseTag* GetFirstTag() const { return _firstTag; }
+    BaseTag* GetTag(Int32 type, Int32 nr = 0) const;
+    Int32 GetTagCount() const;
+
+    void SetColorProperties(const ObjectColorProperties* props);
+    void GetColorProperties(ObjectColorProperties* props) const;
+
+    // Generator support: true when the cache must be built (there is none, or it was invalidated).
+    Bool CheckCache(const HierarchyHelp* hh) const;
+    // True when the data changed since the last cache build.
+    Bool IsDirty(DIRTYFLAGS flags) const;
+    BaseObject* GetCache(const HierarchyHelp* hh = nullptr) const { (void)hh; return _cache; }
+
+    // Object plug-in info flags it was registered with (0 for host objects).
+    Int32 GetInfo() const { return _info; }
+
+protected:
+    explicit BaseObject(Int32 type) : BaseList2D(type) {}
+
+private:
+    friend class HostNodeAccess;
+    friend class BaseTag;
+    Vector _position;
+    BaseTag* _firstTag = nullptr;
+    ObjectColorProperties _color;
+    Bool _hasColor = false;
+    BaseObject* _cache = nullptr;
+    UInt32 _cacheDirty = 0xffffffffu; // data dirty count the cache was built at
+    Bool _cacheInvalid = true;
+    Int32 _info = 0;
+};
+
+// A spline: its points and tangents live in the data of its point and tangent tags.
+class HOST_API SplineObject : public BaseObject
+{
+public:
+    static SplineObject* Alloc(Int32 pointCount, SPLINETYPE type);
+    Int32 GetPointCount() const { return Int32(_points.size()); }
+    SPLINETYPE GetInterpolationType() const { return _splineType; }
+    Vector* GetPointW() { return _hasPoints ? _points.data() : nullptr; }
+    const Vector* GetPointR() const { return _hasPoints ? _points.data() : nullptr; }
+    Tangent* GetTangentW() { return _hasTangents ? _tangents.data() : nullptr; }
+    const Tangent* GetTangentR() const { return _hasTangents ? _tangents.data() : nullptr; }
+
+private:
+    explicit SplineObject(SPLINETYPE type) : BaseObject(Ospline), _splineType(type) {}
+    SPLINETYPE _splineType;
+    std::vector<Vector> _points;
+    std::vector<Tangent> _tangents;
+    Bool _hasPoints = false;
+    Bool _hasTangents = false;
+};
+
+// What the host hands a generator's cache build.
+class HOST_API HierarchyHelp
+{
+public:
+    HierarchyHelp(const BaseDocument* doc, Float lod, BaseThread* thread) : _doc(doc), _lod(lod), _thread(thread)
+    {
+    }
+    const BaseDocument* GetDocument() const { return _doc; }
+    Float GetLOD() const { return _lod; }
+    BaseThread* GetThread() const { return _thread; }
+
+private:
+    const BaseDocument* _doc;
+    Float _lod;
+    BaseThread* _thread;
+};
+
+// A primitive object of the type built from the container's parameters (spheres: PRIM_SPHERE_RAD, _SUB).
+HOST_API BaseObject* GeneratePrimitive(const BaseDocument* doc, Int32 type, const BaseContainer& bc, Float lod,
+                                       Bool isoparm, BaseThread* bt = nullptr);
+} // namespace cinema

@@ -1,0 +1,12 @@
+// The link box: the parameter interface of links.
+#pragma once
+
+#include "ge_prepass.h"
+
+namespace cinema
+{
+enum : Int32
+{
+    CUSTOMGUI_LINKBOX = 1009415,
+};
+} // namespace cinema

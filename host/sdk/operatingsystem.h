@@ -1,0 +1,50 @@
+// What passes between the host and the framework code every module carries: the host's table handed to the
+// entry, the module's identity record, and the host's registration calls. Module code does not use these.
+#pragma once
+
+#include "c4d_basebitmap.h"
+#include "c4d_nodedata.h"
+#include "c4d_string.h"
+
+namespace cinema
+{
+constexpr Int32 API_VERSION = 2026000;
+
+class GeResource;
+
+// What the host passes to c4d_main with the system-initialisation action.
+struct C4D_HostTable
+{
+    Int32 apiVersion = 0;
+    const Char* hostName = nullptr;
+};
+
+// How the host's component system knows a module: its identity and its registration lists.
+struct ModuleRecord
+{
+    const Char* moduleId;
+    Int32 apiVersion;
+    const Char* registrationUnit;
+    const Char* reflection;
+};
+
+// What a module hands the host for one object plug-in.
+struct ObjectPluginRecord
+{
+    Int32 id = 0;
+    String name;
+    Int32 info = 0;
+    DataAllocator* allocator = nullptr;
+    String description;
+    BaseBitmap* icon = nullptr; // the host keeps its own copy
+    Int32 diskLevel = 0;
+    Int32 apiVersion = 0;
+};
+
+// The host's side of registration.
+HOST_API Bool GeRegisterDescription(Int32 id, const String& name, const GeResource* resource);
+HOST_API Bool GeRegisterObjectPlugin(const ObjectPluginRecord& record);
+} // namespace cinema
+
+extern "C" __attribute__((visibility("default"))) cinema::Int32 c4d_main(cinema::Int32 action, void* p1, void* p2,
+                                                                         void* p3);

@@ -1,0 +1,112 @@
+// Numbers read from text the way the host reads them: blanks (blank, tab, CR, LF, VT, FF) around the number are
+// ignored, and text that is no number, or does not fit, reads as 0. Written with the standard library only, so
+// the module behaves alike under every host version.
+#pragma once
+
+#include "c4d.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace textnumbers
+{
+inline Bool IsBlank(Char c)
+{
+    // Blank, and tab, LF, VT, FF and CR, which sit together from 9 to 13.
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline std::string_view Trimmed(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Digits in the base, nothing else; false when there are none or the magnitude does not fit 64 bits.
+inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long& magnitude)
+{
+    magnitude = 0;
+    if (t.empty())
+        return false;
+    for (const Char c : t)
+    {
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = unsigned(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = unsigned(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = unsigned(c - 'A' + 10);
+        else
+            return false;
+        if (magnitude > (~0ull - digit) / base)
+            return false;
+        magnitude = magnitude * base + digit;
+    }
+    return true;
+}
+
+// A decimal integer with an optional sign.
+inline Int32 ToInt32(std::string_view text)
+{
+    std::string_view t = Trimmed(text);
+    Bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-'))
+    {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    unsigned long long magnitude = 0;
+    const unsigned long long limit = negative ? 0x80000000ull : 0x7fffffffull;
+    if (!ReadMagnitude(t, 10, magnitude) || magnitude > limit)
+        return 0;
+    return negative ? Int32(-Int64(magnitude)) : Int32(magnitude);
+}
+
+// Hexadecimal digits without prefix or sign (a colour RRGGBB), blanks after them ignored.
+inline Int64 HexToInt64(std::string_view text)
+{
+    std::string_view t = text;
+    while (!t.empty() && IsBlank(t.back()))
+        t.remove_suffix(1);
+    unsigned long long magnitude = 0;
+    if (!ReadMagnitude(t, 16, magnitude) || magnitude > 0x7fffffffffffffffull)
+        return 0;
+    return Int64(magnitude);
+}
+
+// A decimal floating-point number, as strtod writes them (also "inf" and "nan"), with an optional sign.
+// Magnitudes beyond the range of Float are still numbers: they read as infinity or zero.
+inline Float ToFloat(std::string_view text)
+{
+    std::string_view t = Trimmed(text);
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    if (t.empty())
+        return 0.0;
+    Float value = 0.0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (end != t.data() + t.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return 0.0;
+    if (ec == std::errc::result_out_of_range)
+        value = std::strtod(std::string(t).c_str(), nullptr);
+    return value;
+}
+
+// The characters of a host string, for the conversions above.
+inline std::string CharsOf(const String& s)
+{
+    std::string out(size_t(s.GetLength()) + 1, '\0');
+    if (s.GetCString(out.data(), Int(out.size())) == NOTOK)
+        return std::string();
+    out.resize(size_t(s.GetLength()));
+    return out;
+}
+} // namespace textnumbers

@@ -1,0 +1,64 @@
+// The module reads numbers with its own conversions; they must read every text as the host's string does.
+#include "textnumbers.h"
+
+#include "host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Texts where the two could part: blanks of every kind, signs, ranges, partial numbers, exponents, specials.
+const char* const kTexts[] = {
+    "42", " \t-17\r ", "\r\n7\t", "+5", "1.5", "-0.25e2", "2147483647", "-2147483648", "2147483648",
+    "-2147483649", "", "   ", "abc", "12abc", "1 2", "-", "+", "0x10", "+-5", "-+5", "00012", "-0", ".5", "5.",
+    ".", "1e400", "-1e400", "1e-400", "inf", "-nan", "1,5", "\v9\f", "99999999999999999999", "0.1234567890123456789",
+};
+
+bool SameFloat(Float a, Float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+} // namespace
+
+TEST(TextNumbers, ReadAsTheHostReads)
+{
+    for (const char* text : kTexts)
+    {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        EXPECT_EQ(textnumbers::ToInt32(text), String(text).ToInt32());
+        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(text), String(text).ToFloat()));
+    }
+    std::mt19937_64 random(20261212);
+    for (int i = 0; i < 5000; ++i)
+    {
+        char buf[40];
+        const double v = double(int64_t(random() % 2000000000) - 1000000000) / 1000.0;
+        std::snprintf(buf, sizeof buf, "%*.*f", int(random() % 12), int(random() % 7), v);
+        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(buf), String(buf).ToFloat())) << buf;
+        EXPECT_EQ(textnumbers::ToInt32(buf), String(buf).ToInt32()) << buf;
+    }
+}
+
+// Colours are hexadecimal RRGGBB fields, read as the host reads "0x" and the field.
+TEST(TextNumbers, HexColoursReadAsTheHostReads)
+{
+    const char* const fields[] = {"FF8000", "ff8000", "1F", "0", "FF8000  ", " FF8000", "0xFF", "-1", "+1", "G0",
+                                  "   ", "7FFFFFFFFFFFFFFF", "8000000000000000", "FFFFFFFFFFFFFFFFF", "12 34"};
+    for (const char* field : fields)
+    {
+        SCOPED_TRACE(std::string("\"") + field + "\"");
+        EXPECT_EQ(textnumbers::HexToInt64(field), (String("0x") + String(field)).ToInt64());
+    }
+}
+
+TEST(TextNumbers, CharsOfKeepsEveryByte)
+{
+    EXPECT_EQ(textnumbers::CharsOf(String()), "");
+    EXPECT_EQ(textnumbers::CharsOf(host::MakeString(std::string("a\0b", 3))), std::string("a\0b", 3));
+}
