@@ -4,77 +4,111 @@
 #include "c4d.h"
 #include "textnumbers.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
 
-// Opens fn for reading as text. A path that does not fit the host's 999-byte conversion buffer is not cut short
-// (it would name another file): it counts as a file that cannot be opened.
+using namespace cinema;
+
+// Opens fn for reading as text. A path that does not fit the host's 999-byte conversion buffer is not cut
+// short (it would name another file): it counts as a file that cannot be opened.
 inline Bool OpenTextFile(const Filename& fn, std::ifstream& in)
 {
     constexpr Int kPathBuffer = 999;
     Char path[kPathBuffer];
-    if (fn.GetString().GetCString(path, kPathBuffer) == NOTOK)
-        return false;
+    if (fn.GetString().GetCString(path, kPathBuffer) == NOTOK) return false;
     in.open(path);
     return in.is_open() && !in.fail();
 }
 
 // One line at a time, at most 9998 characters, without its line end (LF or CR LF on every platform). A line
 // longer than that fails the stream: it keeps its first 9998 characters, and every later line is empty text,
-// as is a line past the end of the file.
+// as is a line past the end of the file. The file is read in blocks and each line found in place, which is
+// several times faster than taking the stream line by line.
 class LineReader
 {
-public:
+  public:
     explicit LineReader(std::ifstream& in) : _in(in) {}
 
     // Reads the next line; false when the read failed (end of file, or an over-long line).
     Bool Next()
     {
+        _line = "";
         _length = 0;
-        _text[0] = '\0';
-        if (!_in.good())
-            return false;
-        _in.getline(_text, kLineBuffer);
-        if (_in.bad())
-            return false;
-        Int n = _in.gcount();
-        if (_in.fail())
-            n = Int(std::char_traits<Char>::length(_text));
-        else if (!_in.eof())
-            --n; // the line feed was counted but not stored
-        _length = n < 0 ? 0 : n;
-        if (_length > 0 && _text[_length - 1] == '\r')
-            _text[--_length] = '\0';
-        return !_in.fail();
+        if (_failed) return false;
+        const Char* feed = Find();
+        if (feed == nullptr && !Refill()) return false;
+        if (feed == nullptr) feed = Find();
+        Char* start = _block + _begin;
+        Int n = (feed != nullptr ? feed : _block + _end) - start;
+        if (n > kMaxLine)
+        {
+            n = kMaxLine;
+            _failed = true;
+        }
+        _begin = feed != nullptr && !_failed ? feed - _block + 1 : _end;
+        if (n > 0 && start[n - 1] == '\r') --n;
+        start[n] = '\0'; // over the line feed (or what follows): the line reads as a C string too
+        _line = start;
+        _length = n;
+        return !_failed;
     }
 
-    const Char* Text() const { return _text; }
+    const Char* Text() const { return _line; }
     Int Length() const { return _length; }
 
     // The text at columns [start, start + count), clipped to the line.
     std::string_view Field(Int start, Int count) const
     {
-        if (start >= _length)
-            return {};
+        if (start >= _length) return {};
         const Int n = start + count > _length ? _length - start : count;
-        return std::string_view(_text + start, size_t(n));
+        return std::string_view(_line + start, size_t(n));
     }
 
     Int32 Int32Field(Int start, Int count) const { return textnumbers::ToInt32(Field(start, count)); }
+
     Float FloatField(Int start, Int count) const { return textnumbers::ToFloat(Field(start, count)); }
 
     // The line as a host string.
     String Line() const
     {
         String s;
-        s.SetCString(_text, _length);
+        s.SetCString(_line, _length);
         return s;
     }
 
-private:
-    static constexpr Int kLineBuffer = 9999;
+  private:
+    static constexpr Int kMaxLine = 9998;
+    static constexpr Int kBlock = 1 << 15; // holds the longest line, its line end and more
+
+    // The next line feed among the bytes not yet taken; nullptr when there is none.
+    Char* Find() { return static_cast<Char*>(std::memchr(_block + _begin, '\n', size_t(_end - _begin))); }
+
+    // Moves the bytes not yet taken to the front and reads more behind them; false when there is nothing
+    // left at all. A last line without a line feed stays as it is.
+    Bool Refill()
+    {
+        const Int rest = _end - _begin;
+        if (rest > kMaxLine) return true; // an over-long line: no need to read further, it fails as it stands
+        std::memmove(_block, _block + _begin, size_t(rest));
+        _begin = 0;
+        _end = rest;
+        if (_in.good())
+        {
+            _in.read(_block + _end, kBlock - _end);
+            _end += Int(_in.gcount());
+        }
+        if (_end > 0) return true;
+        _failed = true; // past the end of the file
+        return false;
+    }
+
     std::ifstream& _in;
-    Char _text[kLineBuffer];
+    Char _block[kBlock + 1]; // + 1: room to end the last line with a NUL
+    Int _begin = 0;
+    Int _end = 0;
+    Bool _failed = false;
+    const Char* _line = "";
     Int _length = 0;
 };

@@ -1,6 +1,6 @@
-// Numbers read from text the way the host reads them: blanks (blank, tab, CR, LF, VT, FF) around the number are
-// ignored, and text that is no number, or does not fit, reads as 0. Written with the standard library only, so
-// the module behaves alike under every host version.
+// Numbers read from text the way the host reads them: blanks (blank, tab, CR, LF, VT, FF) around the number
+// are ignored, and text that is no number, or does not fit, reads as 0. Written with the standard library
+// only, so the module behaves alike under every host version.
 #pragma once
 
 #include "c4d.h"
@@ -33,8 +33,7 @@ inline std::string_view Trimmed(std::string_view s)
 inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long& magnitude)
 {
     magnitude = 0;
-    if (t.empty())
-        return false;
+    if (t.empty()) return false;
     for (const Char c : t)
     {
         unsigned digit = 0;
@@ -46,17 +45,64 @@ inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long&
             digit = unsigned(c - 'A' + 10);
         else
             return false;
-        if (magnitude > (~0ull - digit) / base)
-            return false;
+        if (magnitude > (~0ull - digit) / base) return false;
         magnitude = magnitude * base + digit;
     }
     return true;
 }
 
-// A decimal integer with an optional sign.
-inline Int32 ToInt32(std::string_view text)
+// A number in plain form at the front of [p, end), as writers put numbers in files: up to nine digits after
+// an optional minus, always an Int32. Answers where the digits stop, nullptr when there are none or more
+// (value is then untouched). Read in place, it spares the general conversion below for nearly every number of
+// a file.
+inline const Char* PlainInt32(const Char* p, const Char* end, Int32& value)
+{
+    const Bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    const Char* const first = p;
+    const Char* const last = end - p > 9 ? p + 9 : end;
+    Int32 n = 0;
+    while (p != last && unsigned(*p - '0') < 10)
+        n = n * 10 + Int32(*p++ - '0');
+    if (p == first || (p != end && unsigned(*p - '0') < 10)) return nullptr; // no digits, or more than nine
+    value = minus ? -n : n;
+    return p;
+}
+
+// The same for up to fifteen digits with at most one point. The digits and the power of ten are exact doubles
+// then, so the one division rounds as the general conversion does.
+inline const Char* PlainDecimal(const Char* p, const Char* end, Float& value)
+{
+    static constexpr Float kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const Bool minus = p != end && *p == '-';
+    if (minus) ++p;
+    unsigned long long mantissa = 0;
+    const Char* const first = p;
+    while (p != end && unsigned(*p - '0') < 10)
+        mantissa = mantissa * 10 + unsigned(*p++ - '0');
+    Int digits = p - first, decimals = 0;
+    if (p != end && *p == '.')
+    {
+        const Char* const fraction = ++p;
+        while (p != end && unsigned(*p - '0') < 10 && p - fraction < 16)
+            mantissa = mantissa * 10 + unsigned(*p++ - '0');
+        decimals = p - fraction;
+        digits += decimals;
+    }
+    if (digits == 0 || digits > 15) return nullptr;
+    const Float magnitude = Float(mantissa) / kTens[decimals];
+    value = minus ? -magnitude : magnitude;
+    return p;
+}
+
+// A decimal integer with an optional sign; false (and value 0) when the text is no such number or does not
+// fit.
+inline Bool ReadInt32(std::string_view text, Int32& value)
 {
     std::string_view t = Trimmed(text);
+    if (!t.empty() && PlainInt32(t.data(), t.data() + t.size(), value) == t.data() + t.size()) return true;
+    value = 0;
     Bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-'))
     {
@@ -65,9 +111,16 @@ inline Int32 ToInt32(std::string_view text)
     }
     unsigned long long magnitude = 0;
     const unsigned long long limit = negative ? 0x80000000ull : 0x7fffffffull;
-    if (!ReadMagnitude(t, 10, magnitude) || magnitude > limit)
-        return 0;
-    return negative ? Int32(-Int64(magnitude)) : Int32(magnitude);
+    if (!ReadMagnitude(t, 10, magnitude) || magnitude > limit) return false;
+    value = negative ? Int32(-Int64(magnitude)) : Int32(magnitude);
+    return true;
+}
+
+inline Int32 ToInt32(std::string_view text)
+{
+    Int32 value = 0;
+    ReadInt32(text, value);
+    return value;
 }
 
 // Hexadecimal digits without prefix or sign (a colour RRGGBB), blanks after them ignored.
@@ -77,26 +130,34 @@ inline Int64 HexToInt64(std::string_view text)
     while (!t.empty() && IsBlank(t.back()))
         t.remove_suffix(1);
     unsigned long long magnitude = 0;
-    if (!ReadMagnitude(t, 16, magnitude) || magnitude > 0x7fffffffffffffffull)
-        return 0;
+    if (!ReadMagnitude(t, 16, magnitude) || magnitude > 0x7fffffffffffffffull) return 0;
     return Int64(magnitude);
 }
 
 // A decimal floating-point number, as strtod writes them (also "inf" and "nan"), with an optional sign.
-// Magnitudes beyond the range of Float are still numbers: they read as infinity or zero.
-inline Float ToFloat(std::string_view text)
+// Magnitudes beyond the range of Float are still numbers: they read as infinity or zero. False (and value 0)
+// when the text is no such number.
+inline Bool ReadFloat(std::string_view text, Float& value)
 {
     std::string_view t = Trimmed(text);
-    if (!t.empty() && t[0] == '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return 0.0;
-    Float value = 0.0;
+    if (!t.empty() && PlainDecimal(t.data(), t.data() + t.size(), value) == t.data() + t.size()) return true;
+    value = 0.0;
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (end != t.data() + t.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return 0.0;
-    if (ec == std::errc::result_out_of_range)
-        value = std::strtod(std::string(t).c_str(), nullptr);
+    {
+        value = 0.0;
+        return false;
+    }
+    if (ec == std::errc::result_out_of_range) value = std::strtod(std::string(t).c_str(), nullptr);
+    return true;
+}
+
+inline Float ToFloat(std::string_view text)
+{
+    Float value = 0.0;
+    ReadFloat(text, value);
     return value;
 }
 
@@ -104,8 +165,7 @@ inline Float ToFloat(std::string_view text)
 inline std::string CharsOf(const String& s)
 {
     std::string out(size_t(s.GetLength()) + 1, '\0');
-    if (s.GetCString(out.data(), Int(out.size())) == NOTOK)
-        return std::string();
+    if (s.GetCString(out.data(), Int(out.size())) == NOTOK) return std::string();
     out.resize(size_t(s.GetLength()));
     return out;
 }

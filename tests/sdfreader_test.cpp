@@ -1,6 +1,7 @@
 // The molfile reader, through files on disk, resolved against the shipped element table.
 #include <gtest/gtest.h>
 
+#include "bigmolecule.h"
 #include "host.h"
 #include "sdfreader.h"
 #include "testutil.h"
@@ -23,15 +24,16 @@ struct Atom
 using Bond = std::array<Int32, 3>;
 
 const std::vector<Atom> kBenzene = {
-    {"C", 0.0, 1.4, -0.7},     {"C", 1.2124, 0.7, -0.7},   {"C", 1.2124, -0.7, -0.7},
-    {"C", 0.0, -1.4, -0.7},    {"C", -1.2124, -0.7, -0.7}, {"C", -1.2124, 0.7, -0.7},
+    {"C", 0.0, 1.4, -0.7},  {"C", 1.2124, 0.7, -0.7},   {"C", 1.2124, -0.7, -0.7},
+    {"C", 0.0, -1.4, -0.7}, {"C", -1.2124, -0.7, -0.7}, {"C", -1.2124, 0.7, -0.7},
 };
 const std::vector<Bond> kBenzeneBonds = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}};
 
 std::string AtomLine(Float x, Float y, Float z, const char* symbol)
 {
     char line[128];
-    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", x, y, z, symbol);
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0", x, y, z,
+                  symbol);
     return line;
 }
 
@@ -56,7 +58,7 @@ std::string Header(const std::string& name)
 
 class SdfRead : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(LoadElementTable(_table, Filename(testutil::SourcePath("res").c_str())));
@@ -158,6 +160,83 @@ TEST_F(SdfRead, Fixtures)
     EXPECT_TRUE(host::HostLog::Messages().empty());
 }
 
+// A V3000 table is read up to where it turns malformed; the blocks, not the counts, say what it holds, and
+// bonds name atoms by their index fields.
+TEST_F(SdfRead, V3000TablesYieldWhatWasReadUpToTheFault)
+{
+    const Atom c1{"C", 0.0, 0.0, 0.0}, c2{"C", 1.5, 0.0, 0.0}, o3{"O", 2.2, 1.2, 0.0},
+        cl4{"Cl", -0.8, -1.3, 0.5};
+    const std::vector<Atom> all = {c1, c2, o3, cl4};
+    const std::vector<Bond> allBonds = {{1, 2, 1}, {2, 3, 2}, {1, 4, 1}};
+    struct Case
+    {
+        const char* file;
+        std::vector<Atom> atoms;
+        std::vector<Bond> bonds;
+    };
+    const Case cases[] = {
+        {"small.mol", all, allBonds},
+        // Lines continued inside a field, a quoted property, and an S-group block passed over.
+        {"continued.mol", all, allBonds},
+        {"bad/counts-above-the-blocks.mol", all, allBonds},
+        {"bad/counts-below-the-blocks.mol", all, allBonds},
+        {"bad/counts-absurd.mol", all, allBonds}, // 2^31 atoms announced: nothing is allocated for them
+        {"bad/counts-missing.mol", all, allBonds},
+        {"bad/begin-ctab-missing.mol", {}, {}},
+        {"bad/end-atom-missing.mol", all, {}}, // BEGIN BOND is no atom line
+        {"bad/end-bond-missing.mol", all, allBonds},
+        {"bad/end-ctab-missing.mol", all, allBonds},
+        {"bad/coordinate-not-a-number.mol", {c1, c2}, {}},
+        {"bad/atom-line-short.mol", {c1, c2}, {}},
+        {"bad/bond-line-short.mol", all, {{1, 2, 1}}},
+        {"bad/index-too-large.mol", {c1, c2}, {}}, // 2^31 does not fit an index
+        {"bad/foreign-line-inside.mol", {c1, c2}, {}},
+        {"bad/truncated-in-atoms.mol", {c1, c2}, {}},
+        {"bad/truncated-in-continued-line.mol", {c1, c2}, {}},
+        {"bad/truncated-in-bond-line.mol", all, {{1, 2, 1}, {2, 3, 2}}},
+        // Indices 40, 7, 2^31 - 1 and 7 again: the first 7 counts; a bond naming -5 names no atom.
+        {"bad/indices-out-of-order.mol", all, {{1, 2, 1}, {2, 3, 2}}},
+        // Atoms 2 (NOT [N,O]), 4 ([C,N]), 5 (R#) and 6 (Xx) are no elements: they and their bonds are left
+        // out, as is the bond naming atom 8, which was never given.
+        {"bad/atoms-left-out.mol", {c1, o3, cl4}, {{1, 2, 2}, {3, 1, 1}}},
+    };
+    FillArrays();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        _node->SetName(String("Before"));
+        EXPECT_TRUE(Read(testutil::SourcePath(std::string("tests/data/sdf/v3000/") + c.file)));
+        EXPECT_NE(NodeName(), "Before"); // line 1 names the object as ever
+        ExpectMolecule(c.atoms, c.bonds);
+    }
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+}
+
+TEST_F(SdfRead, V3000HoldsAnyNumberOfAtoms)
+{
+    // Past anything three columns could count, one line of atoms continued every 60 characters.
+    const bigmolecule::Molecule m = bigmolecule::Make(12345);
+    for (const size_t wrap : {size_t(0), size_t(60)})
+    {
+        SCOPED_TRACE(wrap);
+        EXPECT_TRUE(Read(_dir.Write("big.mol", bigmolecule::MolfileText(m, "Big", true, wrap))));
+        std::vector<Bond> bonds;
+        for (const bigmolecule::Bond& b : m.bonds)
+            bonds.push_back({b.first, b.second, b.order});
+        ASSERT_EQ(_atoms.GetCount(), Int(m.atoms.size()));
+        for (Int i = 0; i < _atoms.GetCount(); ++i)
+        {
+            const bigmolecule::Atom& a = m.atoms[size_t(i)];
+            ASSERT_EQ(host::TextOf(_table[_atoms[i].elementIndex].symbol), a.symbol) << i;
+            // Written with four decimals.
+            ASSERT_NEAR(_atoms[i].x, a.x, 5.1e-5) << i;
+            ASSERT_NEAR(_atoms[i].y, a.y, 5.1e-5) << i;
+            ASSERT_NEAR(_atoms[i].z, a.z, 5.1e-5) << i;
+        }
+        ExpectBonds(bonds);
+    }
+}
+
 TEST_F(SdfRead, CountsLineFixesTheBlocks)
 {
     const char* symbols[] = {"C", "N", "O", "H", "Cl"};
@@ -197,8 +276,8 @@ TEST_F(SdfRead, FileThatCannotBeReadLeavesNoMolecule)
     std::string deep;
     for (char c : {'a', 'b', 'c', 'd', 'e'})
         deep += std::string(200, c) + "/";
-    const std::string longPath =
-        _dir.Write(deep + "benzene.mol", testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol")));
+    const std::string longPath = _dir.Write(
+        deep + "benzene.mol", testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol")));
     ASSERT_GT(longPath.size(), 999u);
     ASSERT_TRUE(GeFExist(Filename(longPath.c_str())));
 
@@ -233,8 +312,9 @@ TEST_F(SdfRead, OverLongLineEndsTheMolecule)
 
 TEST_F(SdfRead, RefusedGrowthDropsOneAtomAndItsBonds)
 {
-    // The atom array grows at atoms 1 (to 4) and 5 (to 8): letting one growth pass refuses atom 5's.
-    host::Faults::FailAfter(host::AllocKind::Memory, 1, 1);
+    // The atom array grows at atoms 1 (to 4) and 5 (to 8), each time followed by the growth of the reader's
+    // table of atom numbers: letting two growths pass refuses atom 5's.
+    host::Faults::FailAfter(host::AllocKind::Memory, 2, 1);
     EXPECT_TRUE(Read(testutil::SourcePath("tests/data/sdf/benzene.mol")));
     EXPECT_EQ(host::Faults::Refused(), 1);
     ExpectMolecule({kBenzene[0], kBenzene[1], kBenzene[2], kBenzene[3], kBenzene[5]},
@@ -253,8 +333,7 @@ TEST_F(SdfRead, AgreesWithRdkit)
 {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(testutil::SourcePath("tests/data/rdkit")))
-        if (entry.path().extension() == ".mol")
-            files.push_back(entry.path());
+        if (entry.path().extension() == ".mol") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 

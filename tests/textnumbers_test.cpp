@@ -18,6 +18,9 @@ const char* const kTexts[] = {
     "42", " \t-17\r ", "\r\n7\t", "+5", "1.5", "-0.25e2", "2147483647", "-2147483648", "2147483648",
     "-2147483649", "", "   ", "abc", "12abc", "1 2", "-", "+", "0x10", "+-5", "-+5", "00012", "-0", ".5", "5.",
     ".", "1e400", "-1e400", "1e-400", "inf", "-nan", "1,5", "\v9\f", "99999999999999999999", "0.1234567890123456789",
+    // around the forms read in place: nine and ten digits, fifteen and sixteen, two points
+    "123456789", "-123456789", "1234567890", "123456789012345", "1234567890123456", "12345678.1234567",
+    "12345678.12345678", "0.000000000000001", "-.5", "1.2.3", "1.-2",
 };
 
 bool SameFloat(Float a, Float b)
@@ -33,6 +36,12 @@ TEST(TextNumbers, ReadAsTheHostReads)
         SCOPED_TRACE(std::string("\"") + text + "\"");
         EXPECT_EQ(textnumbers::ToInt32(text), String(text).ToInt32());
         EXPECT_TRUE(SameFloat(textnumbers::ToFloat(text), String(text).ToFloat()));
+        // The readings that say whether there was a number agree with the host's error flag.
+        Bool error = false;
+        Int32 i = -1;
+        EXPECT_EQ(textnumbers::ReadInt32(text, i), (String(text).ToInt32(&error), !error));
+        Float f = -1.0;
+        EXPECT_EQ(textnumbers::ReadFloat(text, f), (String(text).ToFloat(&error), !error));
     }
     std::mt19937_64 random(20261212);
     for (int i = 0; i < 5000; ++i)

@@ -1,0 +1,98 @@
+// The atoms of a molfile by the numbers its bonds use.
+#pragma once
+
+#include "c4d.h"
+
+#include <algorithm>
+
+using namespace cinema;
+
+// Which held atom (1-based position in the atom array, 0 for none) each atom line of the file became, by the
+// number that names the line: its position in V2000, its index field in V3000. Memory grows with the lines
+// added, never with the size of a number, so an absurd index costs nothing.
+class AtomNumbers
+{
+  public:
+    // Makes the entry of the next atom line, holding no atom yet; false when there is no memory for it (the
+    // line's atom is then best left out, as no bond could name it).
+    Bool Add(Int32 number)
+    {
+        // Numbered 1, 2, 3, ... as writers do: the entry of number n is entry n - 1, and the numbers need not
+        // be kept. The first line out of that order makes them be kept from then on.
+        if (_inOrder && number != Int32(_held.GetCount() + 1) && !KeepNumbers()) return false;
+        if (!Room(_held) || (!_inOrder && !Room(_numbers))) return false;
+        _held.Append(0) iferr_cannot_fail("room was made");
+        if (!_inOrder) _numbers.Append(number) iferr_cannot_fail("room was made");
+        _sorted = _inOrder;
+        return true;
+    }
+
+    // The atom the last line added became.
+    void HoldLast(Int32 held)
+    {
+        _held[_held.GetCount() - 1] = held;
+        _sorted = _inOrder;
+    }
+
+    // The held atom of the line the number names; 0 when no line has the number, or its atom was left out.
+    // Of lines that share a number, the first counts.
+    Int32 Held(Int32 number)
+    {
+        if (_inOrder) return number >= 1 && number <= _held.GetCount() ? _held[number - 1] : 0;
+        if (!_sorted && !Sort()) return 0;
+        Int lo = 0, hi = _byNumber.GetCount();
+        while (lo < hi)
+        {
+            const Int mid = lo + (hi - lo) / 2;
+            if (_byNumber[mid].number < number)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < _byNumber.GetCount() && _byNumber[lo].number == number ? _held[_byNumber[lo].line] : 0;
+    }
+
+  private:
+    struct Entry
+    {
+        Int32 number;
+        Int line; // position among the lines added
+    };
+
+    // The numbers of the lines so far, which were 1, 2, 3, ...
+    Bool KeepNumbers()
+    {
+        iferr(_numbers.EnsureCapacity(_held.GetCount())) return false;
+        for (Int i = 0; i < _held.GetCount(); ++i)
+            _numbers.Append(Int32(i + 1)) iferr_cannot_fail("the capacity is there");
+        _inOrder = false;
+        return true;
+    }
+
+    // Room for one more, grown as Append grows: after this, appending cannot fail.
+    static Bool Room(maxon::BaseArray<Int32>& a)
+    {
+        return a.GetCount() < a.GetCapacity() ||
+               a.EnsureCapacity(a.GetCapacity() < 4 ? 4 : a.GetCapacity() * 2) == maxon::OK;
+    }
+
+    // By number, and of equal numbers in line order, so the first of them is found first.
+    Bool Sort()
+    {
+        _byNumber.Flush();
+        iferr(_byNumber.EnsureCapacity(_numbers.GetCount())) return false;
+        for (Int i = 0; i < _numbers.GetCount(); ++i)
+            _byNumber.Append(Entry{_numbers[i], i}) iferr_cannot_fail("the capacity is there");
+        std::sort(_byNumber.Begin(), _byNumber.End(),
+                  [](const Entry& a, const Entry& b)
+                  { return a.number != b.number ? a.number < b.number : a.line < b.line; });
+        _sorted = true;
+        return true;
+    }
+
+    maxon::BaseArray<Int32> _held;    // per line
+    maxon::BaseArray<Int32> _numbers; // per line, once the lines left the order 1, 2, 3, ...
+    maxon::BaseArray<Entry> _byNumber;
+    Bool _inOrder = true;
+    Bool _sorted = true;
+};

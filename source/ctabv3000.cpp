@@ -1,0 +1,231 @@
+#include "ctabv3000.h"
+
+#include "atomnumbers.h"
+#include "textnumbers.h"
+#include "symbolcache.h"
+
+namespace
+{
+Bool IsBlank(Char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// "M  V30", then a blank or the end of the line.
+Bool IsV30Line(std::string_view line)
+{
+    return line.size() >= 6 && line[0] == 'M' && line[1] == ' ' && line[2] == ' ' && line[3] == 'V' &&
+           line[4] == '3' && line[5] == '0' && (line.size() == 6 || IsBlank(line[6]));
+}
+
+// The "M  V30 " lines of the table, one logical line at a time: a line ending in "-" goes on in the next one.
+class V30Lines
+{
+  public:
+    explicit V30Lines(LineReader& line) : _line(line) {}
+
+    // The next logical line without its prefix; false at any line that is not an "M  V30" line (the end of
+    // the file reads as an empty line), or when a continued line finds no memory.
+    Bool Next(std::string_view& text)
+    {
+        _joined.Flush();
+        for (;;)
+        {
+            _line.Next();
+            std::string_view body(_line.Text(), size_t(_line.Length()));
+            if (!IsV30Line(body)) return false;
+            body.remove_prefix(body.size() > 6 ? 7 : 6);
+            while (!body.empty() && IsBlank(body.back()))
+                body.remove_suffix(1);
+            const Bool continued = !body.empty() && body.back() == '-';
+            if (continued) body.remove_suffix(1);
+            if (!continued && _joined.IsEmpty())
+            {
+                text = body; // the usual case: one line, read where it lies
+                return true;
+            }
+            for (const Char c : body)
+                iferr(_joined.Append(c)) return false;
+            if (!continued)
+            {
+                text = std::string_view(_joined.Begin(), size_t(_joined.GetCount()));
+                return true;
+            }
+        }
+    }
+
+  private:
+    LineReader& _line;
+    maxon::BaseArray<Char> _joined;
+};
+
+// Blank-separated fields of a V3000 line. A field in double quotes may hold blanks ("" stands for a quote).
+class Fields
+{
+  public:
+    explicit Fields(std::string_view text) : _rest(text) {}
+
+    // The next field as a number: read in place when it is plain, through the host's conversion otherwise.
+    // False when there is no field or it is no number.
+    Bool NextInt32(Int32& value)
+    {
+        SkipBlanks();
+        const Char* const begin = _rest.data();
+        const Char* const end = begin + _rest.size();
+        const Char* const stop = textnumbers::PlainInt32(begin, end, value);
+        if (stop == nullptr || (stop != end && !IsBlank(*stop))) return textnumbers::ReadInt32(Next(), value);
+        _rest.remove_prefix(size_t(stop - begin));
+        return true;
+    }
+
+    Bool NextFloat(Float& value)
+    {
+        SkipBlanks();
+        const Char* const begin = _rest.data();
+        const Char* const end = begin + _rest.size();
+        const Char* const stop = textnumbers::PlainDecimal(begin, end, value);
+        if (stop == nullptr || (stop != end && !IsBlank(*stop))) return textnumbers::ReadFloat(Next(), value);
+        _rest.remove_prefix(size_t(stop - begin));
+        return true;
+    }
+
+    std::string_view Next()
+    {
+        size_t start = 0;
+        while (start < _rest.size() && IsBlank(_rest[start]))
+            ++start;
+        size_t end = start;
+        if (end < _rest.size() && _rest[end] == '"')
+            end = QuotedEnd(end);
+        else
+            while (end < _rest.size() && !IsBlank(_rest[end]))
+                ++end;
+        const std::string_view field = _rest.substr(start, end - start);
+        _rest.remove_prefix(end);
+        return field;
+    }
+
+  private:
+    void SkipBlanks()
+    {
+        while (!_rest.empty() && IsBlank(_rest.front()))
+            _rest.remove_prefix(1);
+    }
+
+    // Just past the quote that closes the one at open; the end of the line when none does.
+    size_t QuotedEnd(size_t open) const
+    {
+        for (size_t i = open + 1; i < _rest.size(); ++i)
+        {
+            if (_rest[i] != '"') continue;
+            if (i + 1 < _rest.size() && _rest[i + 1] == '"')
+                ++i; // a doubled quote stands for one quote inside the field
+            else
+                return i + 1;
+        }
+        return _rest.size();
+    }
+
+    std::string_view _rest;
+};
+
+Bool Is(std::string_view text, std::string_view first, std::string_view second)
+{
+    // Most lines are atoms or bonds, which start with a digit: no need to split them.
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos || text[start] != first[0]) return false;
+    Fields f(text);
+    return f.Next() == first && f.Next() == second;
+}
+
+class TableReader
+{
+  public:
+    TableReader(LineReader& line, const ElementTable& elements, AtomArray& atoms, BondArray& bonds)
+        : _lines(line), _elements(elements), _atoms(atoms), _bonds(bonds)
+    {
+    }
+
+    void Read()
+    {
+        std::string_view text;
+        if (!_lines.Next(text) || !Is(text, "BEGIN", "CTAB")) return;
+        while (_lines.Next(text))
+        {
+            Fields f(text);
+            const std::string_view keyword = f.Next();
+            const std::string_view block = f.Next();
+            if (keyword == "END" && block == "CTAB") return;
+            if (keyword != "BEGIN")
+                continue; // COUNTS and lines of no block: the blocks themselves say what the table holds
+            if (!(block == "ATOM" ? ReadAtoms() : block == "BOND" ? ReadBonds() : SkipBlock(block))) return;
+        }
+    }
+
+  private:
+    // Each block reader answers false when the table ended or turned malformed inside the block.
+    Bool ReadAtoms()
+    {
+        std::string_view text;
+        while (_lines.Next(text))
+        {
+            Fields f(text);
+            Int32 index = 0;
+            if (!f.NextInt32(index)) return Is(text, "END", "ATOM"); // the end, or no atom line
+            std::string_view type = f.Next();
+            if (type == "NOT") f.Next(); // "NOT [list]": a query, never an element
+            AtomRecord atom{-1, 0.0, 0.0, 0.0};
+            if (!f.NextFloat(atom.x) || !f.NextFloat(atom.y) || !f.NextFloat(atom.z)) return false;
+            atom.elementIndex = type == "NOT" ? -1 : _symbols.Find(type, _elements);
+            const Bool named = _numbers.Add(index);
+            if (!named || atom.elementIndex < 0) continue;
+            iferr(_atoms.Append(atom)) continue; // no room: the atom is left out, as are the bonds to it
+            _numbers.HoldLast(Int32(_atoms.GetCount()));
+        }
+        return false;
+    }
+
+    Bool ReadBonds()
+    {
+        std::string_view text;
+        while (_lines.Next(text))
+        {
+            Fields f(text);
+            Int32 index = 0, order = 0, first = 0, second = 0;
+            if (!f.NextInt32(index)) return Is(text, "END", "BOND"); // the end, or no bond line
+            if (!f.NextInt32(order) || !f.NextInt32(first) || !f.NextInt32(second)) return false;
+            const Int32 a = _numbers.Held(first);
+            const Int32 b = _numbers.Held(second);
+            if (a > 0 && b > 0)
+                _bonds.Append(BondRecord{a, b, order}) iferr_ignore("a bond that does not fit is left out");
+        }
+        return false;
+    }
+
+    // Blocks of no concern here (collections, S-groups, templates): passed over up to their END line.
+    Bool SkipBlock(std::string_view block)
+    {
+        // The name lies in the line buffer, which the next line overwrites.
+        Char name[32];
+        if (block.empty() || block.size() > sizeof name) return false;
+        block.copy(name, block.size());
+        const std::string_view kept(name, block.size());
+        std::string_view text;
+        while (_lines.Next(text))
+            if (Is(text, "END", kept)) return true;
+        return false;
+    }
+
+    V30Lines _lines;
+    const ElementTable& _elements;
+    AtomArray& _atoms;
+    BondArray& _bonds;
+    AtomNumbers _numbers;
+    SymbolCache _symbols;
+};
+} // namespace
+
+void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomArray& atoms, BondArray& bonds)
+{
+    TableReader(line, elements, atoms, bonds).Read();
+}
