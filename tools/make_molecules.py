@@ -6,7 +6,9 @@ Needs Debian's python3-rdkit (apt-get install python3-rdkit).
 
 Writes:
   examples/*.mol, examples/caffeine-2.sdf     small molecules for the command line
-  tests/data/rdkit/X.mol + X.expected          what RDKit itself reads back from X.mol
+  tests/data/rdkit/X.mol + X.expected          what RDKit itself reads back from X.mol, for V2000 files
+                                               and for V3000 files (among them one of more than 999 atoms
+                                               and one whose lines are continued)
 
 Every embedding uses a fixed seed, so re-running gives byte-identical files.
 """
@@ -53,8 +55,9 @@ def embed_3d(mol):
     # else (aromatic Se, Xe): neither field knows the atom; ETKDG geometry is fine.
 
 
-def molblock(title, smiles, dim="3d", hs=True, aromatic=False):
-    """V2000 text for a SMILES; aromatic=True keeps aromatic bonds as type 4."""
+def molblock(title, smiles, dim="3d", hs=True, aromatic=False, v3000=False):
+    """Molfile text for a SMILES; aromatic=True keeps aromatic bonds as type 4. V2000 unless v3000 is asked
+    for or the molecule has more than 999 atoms or bonds (then RDKit writes V3000 by itself)."""
     mol = Chem.MolFromSmiles(smiles)
     if hs:
         mol = Chem.AddHs(mol)
@@ -63,7 +66,24 @@ def molblock(title, smiles, dim="3d", hs=True, aromatic=False):
     else:
         AllChem.Compute2DCoords(mol)
     mol.SetProp("_Name", title)
-    return Chem.MolToMolBlock(mol, kekulize=not aromatic)
+    return Chem.MolToMolBlock(mol, kekulize=not aromatic, forceV3000=v3000)
+
+
+def wrap_v3000(block, width):
+    """The same text with every "M  V30" line longer than width continued on further lines: each piece but the
+    last ends in "-", and the pieces join without anything between them, even inside a field."""
+    out = []
+    for line in block.splitlines():
+        if not line.startswith("M  V30 ") or len(line) <= width:
+            out.append(line)
+            continue
+        body = line[7:]
+        piece = width - 8  # room for "M  V30 " and the "-"
+        while len(body) > piece + 1:
+            out.append("M  V30 " + body[:piece] + "-")
+            body = body[piece:]
+        out.append("M  V30 " + body)
+    return "\n".join(out) + "\n"
 
 
 def carbon_sheet_molblock():
@@ -130,8 +150,25 @@ def counts(block):
     return int(line[0:3]), int(line[3:6])
 
 
-def expected_text(block):
-    """What RDKit reads back from exactly this text, for the C++ reader to match."""
+def v3000_counts(block):
+    """(atoms, bonds) from the COUNTS line of a V3000 table."""
+    lines = block.splitlines()
+    if not lines[3].rstrip().endswith("V3000"):
+        raise RuntimeError(f"not a V3000 counts line: {lines[3]!r}")
+    for line in lines:
+        if line.startswith("M  V30 COUNTS "):
+            fields = line.split()
+            return int(fields[3]), int(fields[4])
+    raise RuntimeError("no COUNTS line")
+
+
+def either_counts(block):
+    return v3000_counts(block) if block.splitlines()[3].rstrip().endswith("V3000") else counts(block)
+
+
+def expected_text(block, digits=4):
+    """What RDKit reads back from exactly this text, for the C++ reader to match; coordinates with as many
+    decimals as the file gives (four in V2000, six as RDKit writes V3000)."""
     mol = Chem.MolFromMolBlock(block, sanitize=False, removeHs=False)
     order = {
         Chem.BondType.SINGLE: 1,
@@ -145,7 +182,7 @@ def expected_text(block):
         if not 1 <= atom.GetAtomicNum() <= 118:
             raise RuntimeError(f"not an element: {atom.GetSymbol()}")
         p = conf.GetAtomPosition(atom.GetIdx())
-        lines.append(f"{atom.GetSymbol()} {p.x:.4f} {p.y:.4f} {p.z:.4f}")
+        lines.append(f"{atom.GetSymbol()} {p.x:.{digits}f} {p.y:.{digits}f} {p.z:.{digits}f}")
     lines.append(f"bonds {mol.GetNumBonds()}")
     for bond in mol.GetBonds():
         lines.append(f"{bond.GetBeginAtomIdx() + 1} {bond.GetEndAtomIdx() + 1} {order[bond.GetBondType()]}")
@@ -170,6 +207,29 @@ EXAMPLE_MOLECULES = [
 
 KE_PEPTIDE = peptide(["CCCC[NH3+]", "CCC(=O)[O-]"] * 8)  # 16 residues, 299 atoms, 18 charges
 LONG_ALKANE = "C" * 332  # C332H666: 998 atoms, 997 bonds
+
+def polyol(n):
+    """A chain of n alternating stereocentres, all in one AND group: V3000 writes them as one long COLLECTION
+    line."""
+    smiles = "C" + "".join("[C@H](O)" if i % 2 else "[C@@H](O)" for i in range(n)) + "C"
+    centres = ",".join(str(1 + 2 * i) for i in range(n))
+    return f"{smiles} |&1:{centres}|"
+
+
+PEPTIDE_1000 = peptide(["CCCC[NH3+]", "CCC(=O)[O-]", "Cc1ccc(O)cc1", "CO", "C(C)C"] * 12)  # 60 residues, 1023 atoms
+
+# stem, title, SMILES, dim, explicit H, aromatic bonds as type 4, continue lines longer than this (0: never)
+V3000_MOLECULES = [
+    ("caffeine-v3000-3d", "Caffeine", "Cn1cnc2c1c(=O)n(C)c(=O)n2C", "3d", True, False, 0),
+    ("benzene-aromatic-v3000-2d", "Benzene", "c1ccccc1", "2d", True, True, 0),
+    ("glycine-zwitterion-v3000-3d", "Glycine zwitterion", "[NH3+]CC(=O)[O-]", "3d", True, False, 0),
+    ("chloroform-d-v3000-3d", "Chloroform-d", "[2H]C(Cl)(Cl)Cl", "3d", True, False, 0),
+    ("sodium-chloride-nobonds-v3000-2d", "Sodium chloride", "[Na+].[Cl-]", "2d", False, False, 0),
+    # every atom, bond and the stereo collection continued on further lines, cut inside fields
+    ("polyol-stereo-group-continued-v3000-2d", "Triacontanol stereo group", polyol(30), "2d", True, False, 36),
+    # past what V2000's three columns can count
+    ("peptide-1023-atoms-v3000-2d", "(Lys-Glu-Tyr-Ser-Val)12 zwitterion", PEPTIDE_1000, "2d", True, False, 0),
+]
 
 # stem, title, SMILES, dim, explicit H, aromatic bonds as type 4
 CROSS_CHECK_MOLECULES = [
@@ -246,8 +306,20 @@ def main():
         write(CROSS_CHECK / f"{stem}.mol", block)
         write(CROSS_CHECK / f"{stem}.expected", expected_text(block))
 
+    for stem, title, smiles, dim, hs, aromatic, width in V3000_MOLECULES:
+        block = molblock(title, smiles, dim=dim, hs=hs, aromatic=aromatic, v3000=True)
+        v3000_counts(block)
+        if width:
+            wrapped = wrap_v3000(block, width)
+            # RDKit must read the continued lines exactly as the single ones.
+            if expected_text(wrapped, 6) != expected_text(block, 6) or wrapped == block:
+                raise RuntimeError(f"{stem}: continued lines read differently")
+            block = wrapped
+        write(CROSS_CHECK / f"{stem}.mol", block)
+        write(CROSS_CHECK / f"{stem}.expected", expected_text(block, 6))
+
     for path in sorted([*EXAMPLES.glob("*.mol"), *CROSS_CHECK.glob("*.mol")]):
-        atoms, bonds = counts(path.read_text())
+        atoms, bonds = either_counts(path.read_text())
         print(f"{path}: {atoms} atoms, {bonds} bonds")
 
 
