@@ -233,6 +233,34 @@ TEST_F(CliTest, SaveAndOpenRoundTrip)
     EXPECT_EQ(opened.out, saved.out);
 }
 
+// V3000 files as a user names them: more atoms than V2000 can count, and a table cut short, which builds what
+// was read; a table with nothing read builds nothing and says so in the status.
+TEST_F(CliTest, V3000FilesBuildWhatTheyHold)
+{
+    struct Case
+    {
+        const char* file;
+        int status;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"tests/data/rdkit/peptide-1023-atoms-v3000-2d.mol", 0,
+         "(Lys-Glu-Tyr-Ser-Val)12 zwitterion: 1023 atoms, 1034 bonds, 4126 objects generated in "},
+        {"tests/data/sdf/v3000/bad/truncated-in-bond-line.mol", 0,
+         "truncated: 4 atoms, 2 bonds, 11 objects "},
+        {"tests/data/sdf/v3000/bad/begin-ctab-missing.mol", 1,
+         "begin-ctab-missing: 0 atoms, 0 bonds, 1 objects "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const Result r = Run({testutil::SourcePath(c.file)});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, kLoaded); // no message box: the reads succeeded
+    }
+}
+
 TEST_F(CliTest, GlbPassesTheValidatorAndThePreviewHasItsSize)
 {
     const std::string glb = Path("m.glb"), png = Path("m.png");
