@@ -15,6 +15,8 @@
 
 #include "oxtessary.h"
 
+#include <cmath>
+
 namespace
 {
 const Int32 kModes[] = {OXTESSARY_ATOM_RADIUS_MODE, OXTESSARY_DISPLAY,         OXTESSARY_COLOR_SOURCE,
@@ -26,6 +28,33 @@ const Int32 kSizes[] = {OXTESSARY_ATOM_RADIUS,        OXTESSARY_RADIUS_SCALE,  O
 const Int32 kSwitches[] = {OXTESSARY_XRAY, OXTESSARY_SHOW_NUCLEUS, OXTESSARY_SHOW_HYDROGEN};
 constexpr int kMaxSlots = 5;
 constexpr int kMaxSymbol = 8;
+
+bool Finite(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every position, sphere radius, spline point and tangent the host was handed is a finite number.
+void CheckFinite(const BaseObject* op)
+{
+    for (; op != nullptr; op = op->GetNext())
+    {
+        fuzzhost::Check(Finite(op->GetRelPos()), "positions are finite");
+        if (const GeData* radius = op->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD))
+            fuzzhost::Check(std::isfinite(radius->GetFloat()), "radii are finite");
+        if (op->GetType() == Ospline)
+        {
+            const auto* spline = static_cast<const SplineObject*>(op);
+            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
+            {
+                fuzzhost::Check(Finite(spline->GetPointR()[i]), "spline points are finite");
+                const Tangent* t = spline->GetTangentR();
+                fuzzhost::Check(t == nullptr || (Finite(t[i].vl) && Finite(t[i].vr)), "tangents are finite");
+            }
+        }
+        CheckFinite(op->GetDown());
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -89,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzhost::Check(path != nullptr && path->GetPointCount() == 2 && path->GetNext() == nullptr,
                         "a tube has its path");
     }
+    CheckFinite(root);
     // Walks every generated object, its tags and their links.
     host::DumpObject(root, doc, 0);
 

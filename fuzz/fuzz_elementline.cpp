@@ -36,12 +36,12 @@ bool SameNumber(double a, double b)
 }
 
 // Whether the table row answers the look-up as FindElementIndex compares: case and blanks around the
-// searched text do not count.
+// searched text do not count, and a text that is empty once trimmed names no row.
 bool Matches(const ElementRecord& row, const char* symbol)
 {
     String wanted = String(symbol).ToUpper();
     wanted.Trim();
-    return row.symbol.ToUpper() == wanted;
+    return wanted.IsPopulated() && row.symbol.ToUpper() == wanted;
 }
 } // namespace
 

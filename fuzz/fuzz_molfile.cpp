@@ -7,6 +7,7 @@
 #include "oxtessary.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -42,11 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             bond.secondAtom <= atoms,
                         "every bond joins held atoms");
 
-    // With the defaults (everything shown, no nuclei) each atom is a sphere and each bond a tube.
+    // With the defaults (everything shown, no nuclei) each atom is a sphere and each bond a tube, as long as
+    // every coordinate is a number the build can place: an atom without a finite place is left out, with its
+    // bonds.
+    bool placeable = true;
+    for (const AtomRecord& atom : mol->atoms)
+        for (Float c : {atom.x, atom.y, atom.z})
+            placeable = placeable && std::isfinite(c) && std::abs(c) < 1e300;
     doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
     const BaseObject* root = op->GetCache();
     fuzzhost::Check(root != nullptr, "a cache is built");
-    fuzzhost::Check(fuzzhost::CountChildren(root) == atoms + mol->bonds.GetCount(), "one piece per atom and bond");
+    const Int pieces = fuzzhost::CountChildren(root);
+    fuzzhost::Check(placeable ? pieces == atoms + mol->bonds.GetCount() : pieces <= atoms + mol->bonds.GetCount(),
+                    "one piece per atom and bond");
 
     BaseDocument::Free(doc);
     return 0;

@@ -57,6 +57,8 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
     // The ends are exactly the positions of the two atom spheres.
     const Vector p1 = AtomPosition(a, centre);
     const Vector p2 = AtomPosition(b, centre);
+    if (!Finite(p1) || !Finite(p2))
+        return nullptr;
 
     // A multiple bond is one thicker tube.
     Float radius = bondRadius;
@@ -64,6 +66,8 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
         radius = bondRadius * doubleBondFactor;
     else if (order == 3)
         radius = bondRadius * tripleBondFactor;
+    if (!std::isfinite(radius))
+        return nullptr;
 
     SplineObject* profile = MakeBondProfile(radius);
     if (profile == nullptr)

@@ -127,7 +127,8 @@ Bool MoleculeObject::GetDDescription(const GeListNode* node, Description* descri
     const DescID* single = description->GetSingleDescID();
     const BaseContainer* data = static_cast<const BaseList2D*>(node)->GetDataInstance();
     const Int32 count = ClampSlotCount(data->GetInt32(OXTESSARY_MATERIAL_COUNT));
-    static const SlotSettings settings;
+    // Made for this call: the host may release its strings before a module's statics are destroyed.
+    const SlotSettings settings;
 
     for (Int32 slot = 0; slot < count; ++slot)
     {

@@ -77,6 +77,8 @@ Int32 FindElementIndex(const String& symbol, const ElementTable& table)
 {
     String wanted = symbol.ToUpper();
     wanted.Trim();
+    if (wanted.IsEmpty())
+        return -1; // no text names no element, even where the table has a row without a symbol
     const Int count = table.GetCount() < 0x7fffffff ? table.GetCount() : 0x7fffffff;
     for (Int i = 0; i < count; ++i)
         if (EqualIgnoringCase(table[i].symbol, wanted))

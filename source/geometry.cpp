@@ -40,7 +40,11 @@ BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomInde
     BaseContainer bc;
     Float radius = 0.0;
     if (AtomRadius(atom, radius))
-        bc.SetFloat(PRIM_SPHERE_RAD, radius); // otherwise the host's default sphere radius
+    {
+        if (!std::isfinite(radius))
+            return nullptr;
+        bc.SetFloat(PRIM_SPHERE_RAD, radius);
+    } // otherwise the host's default sphere radius
     bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
     return GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
 }
@@ -49,6 +53,8 @@ BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, 
 {
     Float radius = 0.0;
     radius = AtomRadius(atoms[atomIndex], radius) ? radius * nucleusScale : 1.0;
+    if (!std::isfinite(radius))
+        return nullptr;
     BaseContainer bc;
     bc.SetFloat(PRIM_SPHERE_RAD, radius);
     bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
@@ -72,14 +78,22 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
     BaseDocument* doc = op->GetDocument();
     const Int32 recordCount = CollectElementSettings(data, doc);
 
-    // Centre of the bounding box of every atom, hidden hydrogens included, so hiding them moves nothing.
+    // Centre of the bounding box of every atom, hidden hydrogens included, so hiding them moves nothing. Atoms
+    // with coordinates that are not finite are never built and do not count.
     Vector lo(maxon::LIMIT<Float>::MAX), hi(-maxon::LIMIT<Float>::MAX);
     for (const AtomRecord& atom : atoms)
     {
+        if (!Finite(Vector(atom.x, atom.y, atom.z)))
+            continue;
         lo = Vector(atom.x < lo.x ? atom.x : lo.x, atom.y < lo.y ? atom.y : lo.y, atom.z < lo.z ? atom.z : lo.z);
         hi = Vector(atom.x > hi.x ? atom.x : hi.x, atom.y > hi.y ? atom.y : hi.y, atom.z > hi.z ? atom.z : hi.z);
     }
-    const Vector centre((hi.x - lo.x) * 0.5 + lo.x, (hi.y - lo.y) * 0.5 + lo.y, (hi.z - lo.z) * 0.5 + lo.z);
+    // Halves first only where the extent itself would overflow (a box across most of the doubles' range).
+    auto middle = [](Float min, Float max) {
+        const Float half = (max - min) * 0.5;
+        return std::isfinite(half) ? half + min : min * 0.5 + max * 0.5;
+    };
+    const Vector centre(middle(lo.x, hi.x), middle(lo.y, hi.y), middle(lo.z, hi.z));
 
     BaseObject* root = BaseObject::Alloc(Onull);
     if (root == nullptr)
@@ -89,6 +103,9 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
     {
         for (Int i = 0; i < atoms.GetCount(); ++i)
         {
+            const Vector position = AtomPosition(atoms[i], centre);
+            if (!Finite(position))
+                continue;
             BaseObject* sphere = MakeAtomSphere(hh, i);
             if (sphere == nullptr)
                 continue;
@@ -98,7 +115,6 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
             ApplyAtomAppearance(sphere, atom, recordCount);
             const String& symbol = elements[atom.elementIndex].symbol;
             sphere->SetName(symbol);
-            const Vector position = AtomPosition(atom, centre);
             sphere->SetRelPos(position);
             sphere->Message(MSG_UPDATE);
             sphere->InsertUnderLast(root);

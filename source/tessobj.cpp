@@ -73,6 +73,7 @@ void MoleculeObject::Free(GeListNode*)
 
 Bool MoleculeObject::Read(GeListNode*, HyperFile* hf, Int32 level)
 {
+    shownPreset = -1; // the stored container shows the preset it names
     presets.Flush();
     if (level < 0)
         return true;
@@ -103,6 +104,7 @@ Bool MoleculeObject::CopyTo(NodeData* dest, const GeListNode* snode, GeListNode*
         copy->presets.CopyFrom(presets) iferr_ignore("left empty");
         copy->elementSettings.CopyFrom(elementSettings) iferr_ignore("left empty");
         copy->materialSlotCount = materialSlotCount;
+        copy->shownPreset = shownPreset;
     }
     return ObjectData::CopyTo(dest, snode, dnode, flags, trn);
 }
@@ -144,9 +146,11 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                         break;
                     const Int32 base = MATERIAL_SLOT_STRIDE * (materialSlotCount - 1);
                     bc->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, false);
-                    for (Int32 id : {OXTESSARY_MATERIAL_SYMBOL + base, OXTESSARY_MATERIAL_LINK + base})
+                    // Tracks are found by the parameter's full id, its type included.
+                    for (const DescLevel& level : {DescLevel(OXTESSARY_MATERIAL_SYMBOL + base, DTYPE_STRING, 0),
+                                                   DescLevel(OXTESSARY_MATERIAL_LINK + base, DTYPE_BASELISTLINK, 0)})
                     {
-                        CTrack* track = op->FindCTrack(CreateDescID(DescLevel(id)));
+                        CTrack* track = op->FindCTrack(CreateDescID(level));
                         if (track != nullptr)
                         {
                             track->Remove();
@@ -175,8 +179,10 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                 (info->type == MSG_DOCUMENTINFO_TYPE_LOAD || info->type == MSG_DOCUMENTINFO_TYPE_MERGE))
             {
                 LoadMoleculeFile(node, bc);
-                // A stored count outside the id layout would make every later build loop over nothing.
+                // A stored count outside the id layout would make every later build loop over nothing; the
+                // container keeps the count the object holds.
                 materialSlotCount = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
+                bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
                 // Slots stored without their defaults (made before the attribute manager showed them) get them.
                 for (Int32 slot = 0; slot < materialSlotCount; ++slot)
                     WriteSlotDefaults(bc, slot);
@@ -199,6 +205,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             {
                 presetIndex = bc->GetInt32(OXTESSARY_PRESET);
                 ShowColorPreset(*bc, presets, presetIndex);
+                shownPreset = presetIndex;
                 op->SetDirty(DIRTYFLAGS::DATA);
                 op->Message(MSG_UPDATE);
             }
@@ -292,6 +299,7 @@ void MoleculeObject::WriteParameters(BaseContainer* data)
     data->SetVector(OXTESSARY_AROMATIC_BOND_COLOR, aromaticBondColor);
     data->SetVector(OXTESSARY_NUCLEUS_COLOR, nucleusColor);
     ShowColorPreset(*data, presets, presetIndex);
+    shownPreset = presetIndex;
 }
 
 void MoleculeObject::ReadParameters(const BaseContainer* data)
@@ -318,6 +326,8 @@ void MoleculeObject::ReadParameters(const BaseContainer* data)
     tripleBondColor = data->GetVector(OXTESSARY_TRIPLE_BOND_COLOR);
     aromaticBondColor = data->GetVector(OXTESSARY_AROMATIC_BOND_COLOR);
     nucleusColor = data->GetVector(OXTESSARY_NUCLEUS_COLOR);
-    // The current preset always holds what the five colour parameters show.
-    TakeColorPresetEdits(*data, presets, presetIndex);
+    // The preset the five colour parameters were shown from always holds what they show.
+    if (shownPreset < 0)
+        shownPreset = presetIndex;
+    TakeColorPresetEdits(*data, presets, shownPreset);
 }

@@ -110,11 +110,20 @@ public:
     Bool showHydrogen;
 
 private:
+    // The preset whose colours the five colour parameters show, or -1 when that is the preset the container
+    // names (a container that came from a scene file). Edits go back only into this preset, so a preset switched
+    // without the attribute manager's message (animation, a script) does not take the colours of another.
+    Int32 shownPreset = -1;
+
     // Where an atom sits in the cache: centred and scaled; atom spheres and bond ends share it.
     Vector AtomPosition(const AtomRecord& atom, const Vector& centre) const
     {
         return Vector((atom.x - centre.x) * scale, (atom.y - centre.y) * scale, (atom.z - centre.z) * scale);
     }
+    // The host is handed no position, radius or tangent that is not a finite number: an atom whose coordinates
+    // or scaled position are not finite is not built, nor are its bonds; a sphere or tube whose radius is not
+    // finite is left out like an atom the table does not know.
+    static Bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
     // The atom radius by the current radius mode; false for a mode outside 0 to 4.
     Bool AtomRadius(const AtomRecord& atom, Float& radius) const;
     // The first record with the code, or nullptr.

@@ -201,8 +201,8 @@ protected:
         s.messages = host::HostLog::Messages();
 
         BaseObject::Free(copy);
-        BaseDocument::Free(opened);
-        BaseDocument::Free(session);
+        host::CloseDocument(opened);
+        host::CloseDocument(session);
         host::HostLog::Clear();
         return s;
     }

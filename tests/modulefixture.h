@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         host::Faults::Clear();
-        cinema::BaseDocument::Free(doc);
+        host::CloseDocument(doc);
         module.Unload();
     }
 

@@ -122,6 +122,8 @@ TEST_F(ObjectTest, LoadFailuresShowTheirMessages)
     const std::string mol2 = dir.Write("x.mol2", "anything\n");
     const std::string pdb = dir.Write("x.pdb", "anything\n");
     const std::string upper = dir.Write("x.MOL", testutil::ReadFile(kBenzene));
+    const std::string upperSdf = dir.Write("x.SDF", testutil::ReadFile(kBenzene));
+    const std::string mixed = dir.Write("x.Mol", testutil::ReadFile(kBenzene));
     const std::string missing = (dir.Path() / "gone.sdf").string();
     const std::string kError = "An error was encountered when loading the molecule definition file.";
     const std::string kFormat = "Unrecognised file format, molecule definition file cannot be loaded.";
@@ -132,6 +134,7 @@ TEST_F(ObjectTest, LoadFailuresShowTheirMessages)
         bool keepsMolecule;
     };
     for (const Case& c : {Case{mol2, {kError}, true}, Case{pdb, {kFormat}, true}, Case{upper, {kFormat}, true},
+                          Case{upperSdf, {kFormat}, true}, Case{mixed, {kFormat}, true},
                           Case{missing, {"The .sdf file specified does not exist.", kError}, false}})
     {
         BaseObject* op = LoadMolecule(kBenzene);
@@ -168,6 +171,7 @@ TEST_F(ObjectTest, AddAddRemoveLeavesOneSlot)
     DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
     ASSERT_TRUE(host::BuildDescription(op, description, flags));
     bc->SetString(OXTESSARY_MATERIAL_SYMBOL + 20, String("C"));
+    bc->SetLink(OXTESSARY_MATERIAL_LINK + 20, NewMaterial("Linked"));
     host::NodeMessages::Clear();
     host::PressButton(op, OXTESSARY_REMOVE_MATERIAL);
     EXPECT_EQ(bc->GetInt32(OXTESSARY_MATERIAL_COUNT), 1);
@@ -192,11 +196,16 @@ TEST_F(ObjectTest, RemoveDropsTheTracksOfTheLastSlot)
 {
     BaseObject* op = NewMolecule();
     host::PressButton(op, OXTESSARY_ADD_MATERIAL);
-    CTrack::Alloc(op, DescID::Create(OXTESSARY_MATERIAL_SYMBOL));
-    CTrack::Alloc(op, DescID::Create(OXTESSARY_SCALE));
+    // Tracks carry their parameter's full id, type included, as the host makes them.
+    const DescID symbol = CreateDescID(DescLevel(OXTESSARY_MATERIAL_SYMBOL, DTYPE_STRING, 0));
+    const DescID link = CreateDescID(DescLevel(OXTESSARY_MATERIAL_LINK, DTYPE_BASELISTLINK, 0));
+    const DescID scale = CreateDescID(DescLevel(OXTESSARY_SCALE, DTYPE_REAL, 0));
+    for (const DescID& id : {symbol, link, scale})
+        CTrack::Alloc(op, id);
     host::PressButton(op, OXTESSARY_REMOVE_MATERIAL);
-    EXPECT_EQ(op->FindCTrack(DescID::Create(OXTESSARY_MATERIAL_SYMBOL)), nullptr);
-    EXPECT_NE(op->FindCTrack(DescID::Create(OXTESSARY_SCALE)), nullptr);
+    EXPECT_EQ(op->FindCTrack(symbol), nullptr);
+    EXPECT_EQ(op->FindCTrack(link), nullptr);
+    EXPECT_NE(op->FindCTrack(scale), nullptr);
     // With no slots left, remove does nothing.
     host::NodeMessages::Clear();
     host::PressButton(op, OXTESSARY_REMOVE_MATERIAL);

@@ -109,7 +109,7 @@ int Run(const Options& o)
         if (op == nullptr)
         {
             std::cerr << "tessary: " << o.open << " holds no molecule object\n";
-            BaseDocument::Free(doc);
+            host::CloseDocument(doc);
             return 1;
         }
     }
@@ -198,7 +198,7 @@ int Run(const Options& o)
     if (loadFailed || cache == nullptr || cache->GetDown() == nullptr)
         status = 1;
 
-    BaseDocument::Free(doc);
+    host::CloseDocument(doc);
     module.Unload();
     return status;
 }

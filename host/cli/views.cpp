@@ -113,7 +113,7 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
             out << " = " << FormatValue(op->GetDataInstance()->GetData(id), doc);
         else
             out << " [button]";
-        if (!host::IsEnabled(op, id))
+        if (!host::IsEnabled(op, e.id))
             out << "  (disabled)";
         out << "\n";
     }

@@ -206,7 +206,9 @@ Bool QuestionDialog(const String& text)
 
 BaseBitmap* BaseBitmap::Alloc()
 {
-    return new BaseBitmap();
+    auto* bm = new BaseBitmap();
+    bm->_scale = 0.0; // no display scale until the owner sets one: a module that forgets is seen
+    return bm;
 }
 
 void BaseBitmap::Free(BaseBitmap*& bm)

@@ -167,6 +167,9 @@ public:
     static Int64 Refused();
 };
 
+// Host strings alive now (texts held by anyone: the host, modules, tests).
+Int64 LiveStrings();
+
 // A registered object plug-in, as the host keeps it.
 struct ObjectPlugin
 {
@@ -225,17 +228,34 @@ void PressButton(BaseList2D* node, Int32 id);
 // The description as the attribute manager asks for it (single: just that parameter).
 bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC& flags,
                       const DescID* single = nullptr);
+// Whether the node shows the parameter enabled, asked with the parameter's full id as the description has it.
+bool IsEnabled(BaseList2D* node, const DescID& id);
 bool IsEnabled(BaseList2D* node, Int32 id);
+// The parameter's id with its data type, from the registered description or else the node's own.
+DescID ParameterId(BaseList2D* node, Int32 id);
 
 // Duplicates an object as the host does: allocate and Init, copy the container and name, then CopyTo.
 BaseObject* Duplicate(const BaseObject* op);
 
-// Scene files of this host: materials, objects with their containers and own streams.
+// Kinds of MSG_DOCUMENTINFO this host sends besides load (1001) and merge (1002).
+enum : Int32
+{
+    DOCUMENTINFO_SETACTIVE = 1000,   // a document became the active one (after opening)
+    DOCUMENTINFO_SAVE_BEFORE = 1003, // a document is about to be saved
+    DOCUMENTINFO_SAVE_AFTER = 1004,  // and was saved
+    DOCUMENTINFO_REMOVE = 1005,      // a document is closed
+};
+
+// Scene files of this host: materials, objects with their containers and own streams. Saving tells every
+// object of the document before and after (WriteScene only writes).
 bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error = nullptr);
+bool WriteScene(const BaseDocument* doc, const std::string& path, std::string* error = nullptr);
 // Opens a scene into a new document (merge: into doc, sending kind 1002). Sends MSG_DOCUMENTINFO to every
 // object afterwards.
 BaseDocument* OpenScene(const std::string& path, std::string* error = nullptr);
 bool MergeScene(BaseDocument* doc, const std::string& path, std::string* error = nullptr);
+// Closes a document as the user does: its objects hear of it, then it is freed.
+void CloseDocument(BaseDocument*& doc);
 
 // The object hierarchy as JSON (see the README's dump format; dump.h has it as JSON values).
 std::string DumpObject(const BaseObject* op, const BaseDocument* doc, int indent = 2);

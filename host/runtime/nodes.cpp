@@ -162,8 +162,7 @@ Bool GeListNode::Message(Int32 type, void* data)
     if (type == MSG_UPDATE)
         if (auto* op = dynamic_cast<BaseObject*>(this))
             HostNodeAccess::InvalidateCache(op);
-    if (_nodeData != nullptr)
-        host::NodeMessages::Record(this, type);
+    host::NodeMessages::Record(this, type); // of any node: generated objects hear their updates too
     if (_nodeData != nullptr)
         return _nodeData->Message(this, type, data);
     return true;
@@ -260,8 +259,18 @@ UInt32 BaseList2D::GetDirty(DIRTYFLAGS flags) const
 
 CTrack* BaseList2D::FindCTrack(const DescID& id) const
 {
+    // A track belongs to its parameter's full id: the host finds it by every level's id and type, and a type
+    // of 0 asked for is no wildcard here, unlike the comparison of two ids.
+    auto same = [](const DescID& a, const DescID& b) {
+        if (a.GetDepth() != b.GetDepth())
+            return false;
+        for (Int32 i = 0; i < a.GetDepth(); ++i)
+            if (a[i].id != b[i].id || a[i].dtype != b[i].dtype || a[i].creator != b[i].creator)
+                return false;
+        return true;
+    };
     for (CTrack* t : _tracks)
-        if (t->GetDescriptionID() == id)
+        if (same(t->GetDescriptionID(), id))
             return t;
     return nullptr;
 }

@@ -54,14 +54,25 @@ void Registry::Clear()
     State().descriptions.clear();
 }
 
-void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
+DescID ParameterId(BaseList2D* node, Int32 id)
 {
-    Int32 dtype = 0;
     if (const auto* entries = Registry::FindDescription(node->GetType()))
         for (const auto& e : *entries)
-            if (e.id[0].id == id)
-                dtype = e.id[0].dtype;
-    const DescID descId = DescID::Create(DescLevel(id, dtype, 0));
+            if (e.id.GetDepth() > 0 && e.id[0].id == id)
+                return e.id;
+    // A parameter the node adds itself: the attribute manager knows it from the node's own description.
+    Description description;
+    DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
+    if (BuildDescription(node, description, flags))
+        for (const auto& e : DescriptionEntries(description))
+            if (e.id.GetDepth() > 0 && e.id[0].id == id)
+                return e.id;
+    return DescID::Create(DescLevel(id, DTYPE_NONE, 0));
+}
+
+void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
+{
+    const DescID descId = ParameterId(node, id);
     node->SetParameter(descId, value, DESCFLAGS_SET::USERINTERACTION);
     node->SetDirty(DIRTYFLAGS::DATA);
     DescriptionPostSetValue post;
@@ -89,13 +100,18 @@ bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC
     return ok;
 }
 
-bool IsEnabled(BaseList2D* node, Int32 id)
+bool IsEnabled(BaseList2D* node, const DescID& id)
 {
     NodeData* data = node->GetNodeData();
-    if (data == nullptr)
+    if (data == nullptr || id.GetDepth() < 1)
         return true;
-    return data->GetDEnabling(node, DescID::Create(id), node->GetDataInstance()->GetData(id), DESCFLAGS_ENABLE::NONE,
+    return data->GetDEnabling(node, id, node->GetDataInstance()->GetData(id[0].id), DESCFLAGS_ENABLE::NONE,
                               nullptr);
+}
+
+bool IsEnabled(BaseList2D* node, Int32 id)
+{
+    return IsEnabled(node, ParameterId(node, id));
 }
 
 BaseObject* Duplicate(const BaseObject* op)

@@ -156,9 +156,36 @@ void SendDocumentInfo(BaseDocument* doc, const std::vector<BaseObject*>& objects
         op->Message(MSG_DOCUMENTINFO, &info);
     }
 }
+
+void CollectObjects(BaseObject* op, std::vector<BaseObject*>& out)
+{
+    for (; op != nullptr; op = op->GetNext())
+    {
+        out.push_back(op);
+        CollectObjects(op->GetDown(), out);
+    }
+}
+
+// The document event to every object of the document.
+void SendDocumentInfo(BaseDocument* doc, Int32 kind)
+{
+    std::vector<BaseObject*> objects;
+    CollectObjects(doc->GetFirstObject(), objects);
+    SendDocumentInfo(doc, objects, kind);
+}
 } // namespace
 
-bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error)
+bool SaveScene(const BaseDocument* constDoc, const std::string& path, std::string* error)
+{
+    // Saving is an event of the document's life that every object hears of, before and after.
+    auto* doc = const_cast<BaseDocument*>(constDoc);
+    SendDocumentInfo(doc, DOCUMENTINFO_SAVE_BEFORE);
+    const bool saved = WriteScene(doc, path, error);
+    SendDocumentInfo(doc, DOCUMENTINFO_SAVE_AFTER);
+    return saved;
+}
+
+bool WriteScene(const BaseDocument* doc, const std::string& path, std::string* error)
 {
     host::Stream hf;
     hf.OpenWriteFile(Filename(host::MakeString(std::string_view(path))));
@@ -202,7 +229,16 @@ BaseDocument* OpenScene(const std::string& path, std::string* error)
         return nullptr;
     }
     SendDocumentInfo(doc, objects, MSG_DOCUMENTINFO_TYPE_LOAD);
+    SendDocumentInfo(doc, DOCUMENTINFO_SETACTIVE); // an opened document becomes the active one
     return doc;
+}
+
+void CloseDocument(BaseDocument*& doc)
+{
+    if (doc == nullptr)
+        return;
+    SendDocumentInfo(doc, DOCUMENTINFO_REMOVE);
+    BaseDocument::Free(doc);
 }
 
 bool MergeScene(BaseDocument* doc, const std::string& path, std::string* error)

@@ -12,8 +12,18 @@
 
 namespace maxon
 {
+namespace
+{
+std::atomic<Int64> g_liveBuffers{0};
+} // namespace
+
+// Counted, so the host can tell whether a module still holds strings after its end.
 struct String::Buffer
 {
+    Buffer() { g_liveBuffers.fetch_add(1, std::memory_order_relaxed); }
+    ~Buffer() { g_liveBuffers.fetch_sub(1, std::memory_order_relaxed); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
     std::atomic<Int> refs{1};
     std::string text;
 };
@@ -459,5 +469,13 @@ Int32 CStringToInt32(const Char* text, Int length, Bool* error)
 Float CStringToFloat(const Char* text, Int length, Bool* error)
 {
     return maxon::CStringToFloatImpl(text, length, error);
+}
+} // namespace host
+
+namespace host
+{
+Int64 LiveStrings()
+{
+    return maxon::g_liveBuffers.load(std::memory_order_relaxed);
 }
 } // namespace host

@@ -1,0 +1,280 @@
+// Hostile numbers and states, through the module file: coordinates and parameters beyond any sensible range, a
+// preset switched behind the object's back, and a stored slot count out of range. Nothing the host receives
+// may be other than a finite number, and what is sound must stay as it was.
+#include "modulefixture.h"
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace cinema;
+
+namespace
+{
+const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");     // C, O, H, N
+const std::string kCaffeine = testutil::SourcePath("examples/caffeine.mol");
+
+MoleculeObject* Data(BaseObject* op)
+{
+    return op->GetNodeData<MoleculeObject>();
+}
+
+struct Atom
+{
+    const char* x;
+    const char* y;
+    const char* z;
+    const char* symbol;
+};
+
+// A molfile of the atoms (coordinate fields as written, right-aligned in their ten columns) and bonds.
+std::string Molfile(const std::vector<Atom>& atoms, const std::vector<std::array<int, 3>>& bonds)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(), bonds.size());
+    std::string text = std::string("Hostile\n\n\n") + line;
+    for (const Atom& a : atoms)
+    {
+        std::snprintf(line, sizeof line, "%10s%10s%10s %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n", a.x, a.y, a.z,
+                      a.symbol);
+        text += line;
+    }
+    for (const auto& b : bonds)
+    {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0  0  0  0\n", b[0], b[1], b[2]);
+        text += line;
+    }
+    return text + "M  END\n";
+}
+
+bool Finite(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every number the host was handed in the hierarchy: positions, radii, spline points and tangents.
+void ExpectAllFinite(const BaseObject* op)
+{
+    for (; op != nullptr; op = op->GetNext())
+    {
+        const std::string name(host::TextOf(op->GetName()));
+        EXPECT_TRUE(Finite(op->GetRelPos())) << name;
+        if (const GeData* r = op->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD))
+        {
+            EXPECT_TRUE(std::isfinite(r->GetFloat())) << name;
+        }
+        if (op->GetType() == Ospline)
+        {
+            const auto* spline = static_cast<const SplineObject*>(op);
+            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
+            {
+                EXPECT_TRUE(Finite(spline->GetPointR()[i])) << name;
+                if (spline->GetTangentR() != nullptr)
+                {
+                    EXPECT_TRUE(Finite(spline->GetTangentR()[i].vl) && Finite(spline->GetTangentR()[i].vr));
+                }
+            }
+        }
+        ExpectAllFinite(op->GetDown());
+    }
+}
+
+std::vector<std::string> Names(const BaseObject* root)
+{
+    std::vector<std::string> out;
+    for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
+        out.emplace_back(c->GetType() == Osweep ? "bond" : std::string(host::TextOf(c->GetName())));
+    return out;
+}
+
+const BaseObject* Child(const BaseObject* root, const char* name)
+{
+    for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
+        if (c->GetName() == String(name))
+            return c;
+    return nullptr;
+}
+} // namespace
+
+class HostileTest : public testutil::ModuleTest
+{
+protected:
+    BaseObject* Load(const std::string& text)
+    {
+        return LoadMolecule(dir.Write("hostile.mol", text));
+    }
+
+    testutil::TempDir dir;
+};
+
+TEST_F(HostileTest, NonFiniteCoordinatesLeaveTheirAtomsOut)
+{
+    // Atoms with a coordinate that is no finite number are not built, take no part in the centre, and take
+    // their bonds with them; the rest stands where it would without them.
+    BaseObject* op = Load(Molfile({{"0.0", "0.0", "0.0", "C"},
+                                   {"inf", "0.0", "0.0", "O"},
+                                   {"0.0", "nan", "0.0", "N"},
+                                   {"1.0", "1.0", "1.0", "H"},
+                                   {"0.0", "0.0", "-inf", "S"},
+                                   {"1e309", "0.0", "0.0", "P"}},
+                                  {{1, 2, 2}, {1, 3, 3}, {1, 4, 1}, {4, 5, 1}, {6, 4, 1}}));
+    ASSERT_NE(op, nullptr);
+    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    const BaseObject* root = Build(op);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Names(root), (std::vector<std::string>{"H nucleus", "C nucleus", "C", "H", "bond"}));
+    EXPECT_EQ(Child(root, "C")->GetRelPos(), Vector(-50, -50, -50));
+    EXPECT_EQ(Child(root, "H")->GetRelPos(), Vector(50, 50, 50));
+    ExpectAllFinite(root);
+    EXPECT_EQ(host::DumpObject(root, doc).find("null"), std::string::npos);
+    EXPECT_TRUE(host::HostLog::Entries().empty());
+}
+
+TEST_F(HostileTest, ExtremeCoordinatesAndParameters)
+{
+    // The largest doubles: the centre of their box is found without overflow; an atom, nucleus or tube whose
+    // position, radius or tangent would overflow is left out like an atom the table does not know.
+    const std::string extreme = Molfile(
+        {{"1.0e308", "0.0", "0.0", "C"}, {"-1.0e308", "0.0", "0.0", "O"}, {"0.0", "1.0e308", "-1.0e308", "H"}},
+        {{1, 2, 1}, {1, 3, 1}});
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::vector<std::pair<Int32, GeData>> parameters;
+        std::vector<std::string> built;
+    };
+    const Case cases[] = {
+        {"scaled down, all fits", extreme, {{OXTESSARY_SCALE, GeData(1e-10)}}, {"C", "O", "H", "bond", "bond"}},
+        {"the default scale overflows every position", extreme, {}, {}},
+        {"an infinite scale", testutil::ReadFile(kSmall), {{OXTESSARY_SCALE, GeData(HUGE_VAL)}}, {}},
+        {"a scale that is no number", testutil::ReadFile(kSmall), {{OXTESSARY_SCALE, GeData(std::nan(""))}}, {}},
+        {"radii beyond the largest double: carbon's sphere, and nuclei twice the radius",
+         testutil::ReadFile(kSmall),
+         {{OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(0))},
+          {OXTESSARY_RADIUS_SCALE, GeData(2.6e306)},
+          {OXTESSARY_SHOW_NUCLEUS, GeData(true)},
+          {OXTESSARY_NUCLEUS_SCALE, GeData(2.0)}},
+         {"H nucleus", "O", "H", "N", "bond", "bond", "bond"}},
+        {"a fixed radius of infinity", testutil::ReadFile(kSmall),
+         {{OXTESSARY_ATOM_RADIUS, GeData(HUGE_VAL)}, {OXTESSARY_DISPLAY, GeData(Int32(1))}}, {}},
+        {"tubes thicker than the largest double: only the single bond",
+         testutil::ReadFile(kSmall),
+         {{OXTESSARY_BOND_RADIUS, GeData(1e308)}, {OXTESSARY_DISPLAY, GeData(Int32(2))}},
+         {"bond"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BaseObject* op = Load(c.file);
+        ASSERT_NE(op, nullptr);
+        for (const auto& [id, value] : c.parameters)
+            Set(op, id, value);
+        const BaseObject* root = Build(op);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Names(root), c.built);
+        ExpectAllFinite(root);
+        EXPECT_EQ(host::DumpObject(root, doc).find("null"), std::string::npos);
+    }
+    // Scaled down, the positions are exact: the centre is (0, 5e307, -5e307).
+    BaseObject* op = Load(extreme);
+    Set(op, OXTESSARY_SCALE, GeData(1e-10));
+    const BaseObject* root = Build(op);
+    ASSERT_NE(Child(root, "C"), nullptr);
+    EXPECT_EQ(Child(root, "C")->GetRelPos(), Vector(1e308 * 1e-10, -5e307 * 1e-10, 5e307 * 1e-10));
+    EXPECT_EQ(Child(root, "O")->GetRelPos(), Vector(-1e308 * 1e-10, -5e307 * 1e-10, 5e307 * 1e-10));
+    EXPECT_EQ(Child(root, "H")->GetRelPos(), Vector(0.0, 5e307 * 1e-10, -5e307 * 1e-10));
+}
+
+TEST_F(HostileTest, FiniteMoleculesKeepTheirExactPositions)
+{
+    // The centre of an ordinary file is still (max - min) * 0.5 + min on each axis, to the last bit.
+    BaseObject* op = LoadMolecule(kCaffeine);
+    const BaseObject* root = Build(op);
+    const MoleculeObject* mol = Data(op);
+    Vector lo(1.7976931348623157e308), hi(-1.7976931348623157e308);
+    for (const AtomRecord& a : mol->atoms)
+    {
+        lo = Vector(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+        hi = Vector(std::max(hi.x, a.x), std::max(hi.y, a.y), std::max(hi.z, a.z));
+    }
+    const Vector centre((hi.x - lo.x) * 0.5 + lo.x, (hi.y - lo.y) * 0.5 + lo.y, (hi.z - lo.z) * 0.5 + lo.z);
+    Int i = 0;
+    for (const BaseObject* c = root->GetDown(); c != nullptr && c->GetType() == Osphere; c = c->GetNext(), ++i)
+    {
+        const AtomRecord& a = mol->atoms[i];
+        EXPECT_EQ(c->GetRelPos(), Vector((a.x - centre.x) * 100.0, (a.y - centre.y) * 100.0,
+                                         (a.z - centre.z) * 100.0))
+            << i;
+    }
+    EXPECT_EQ(i, mol->atoms.GetCount());
+}
+
+TEST_F(HostileTest, PresetSwitchedWithoutItsMessageKeepsBothPresets)
+{
+    // An animation or a script sets the preset without the message the attribute manager sends: the colours
+    // shown still belong to the preset they were shown from, and only that preset takes their edits.
+    BaseObject* op = NewMolecule();
+    Set(op, OXTESSARY_COLOR_SOURCE, GeData(Int32(1)));
+    Set(op, OXTESSARY_CARBON_COLOR, GeData(Vector(0.3, 0.2, 0.1)));
+    const ColorPreset preset2 = Data(op)->presets[2];
+    op->SetParameter(CreateDescID(DescLevel(OXTESSARY_PRESET, DTYPE_LONG, 0)), GeData(Int32(2)), DESCFLAGS_SET::NONE);
+    op->SetDirty(DIRTYFLAGS::DATA);
+    Build(op);
+    op->SetDirty(DIRTYFLAGS::DATA);
+    Build(op);
+    EXPECT_EQ(Data(op)->presets[2].carbon, preset2.carbon);
+    EXPECT_EQ(Data(op)->presets[2].hydrogen, preset2.hydrogen);
+    EXPECT_EQ(Data(op)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
+    EXPECT_EQ(Data(op)->presetIndex, 2); // the build uses the preset the parameter names
+
+    // Once the user picks a preset, its colours are shown and its edits go back into it.
+    Set(op, OXTESSARY_PRESET, GeData(Int32(2)));
+    EXPECT_EQ(op->GetDataInstance()->GetVector(OXTESSARY_CARBON_COLOR), preset2.carbon);
+    Set(op, OXTESSARY_OXYGEN_COLOR, GeData(Vector(0, 1, 0)));
+    Build(op);
+    EXPECT_EQ(Data(op)->presets[2].oxygen, Vector(0, 1, 0));
+    EXPECT_EQ(Data(op)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
+
+    // A scene keeps it: the opened object takes the edits into the preset its colours were saved from.
+    const std::string scene = (dir.Path() / "preset.tsc").string();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    BaseDocument* opened = host::OpenScene(scene);
+    ASSERT_NE(opened, nullptr);
+    BaseObject* copy = opened->GetFirstObject();
+    copy->GetDataInstance()->SetVector(OXTESSARY_NITROGEN_COLOR, Vector(1, 0, 1));
+    opened->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+    EXPECT_EQ(Data(copy)->presets[2].nitrogen, Vector(1, 0, 1));
+    EXPECT_EQ(Data(copy)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
+    host::CloseDocument(opened);
+}
+
+TEST_F(HostileTest, StoredSlotCountOutOfRange)
+{
+    // A damaged or foreign scene may store any count; the object holds what the ids allow, in its member and
+    // in its container alike.
+    struct Case
+    {
+        Int32 stored, held;
+    };
+    for (const Case c : {Case{300, 249}, Case{-4, 0}, Case{249, 249}, Case{2, 2}})
+    {
+        SCOPED_TRACE(c.stored);
+        BaseObject* op = NewMolecule();
+        op->GetDataInstance()->SetInt32(OXTESSARY_MATERIAL_COUNT, c.stored);
+        DocumentInfoData info;
+        info.type = MSG_DOCUMENTINFO_TYPE_LOAD;
+        info.doc = doc;
+        op->Message(MSG_DOCUMENTINFO, &info);
+        EXPECT_EQ(Data(op)->materialSlotCount, c.held);
+        EXPECT_EQ(op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT), c.held);
+        Description description;
+        DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
+        ASSERT_TRUE(host::BuildDescription(op, description, flags));
+        Build(op);
+        EXPECT_EQ(Data(op)->elementSettings.GetCount(), c.held);
+    }
+}

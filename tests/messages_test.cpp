@@ -1,0 +1,302 @@
+// What the object does with each message the host sends it, and what it leaves alone, through the module file.
+#include "modulefixture.h"
+#include "resource.h"
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+#include <fstream>
+
+using namespace cinema;
+using testutil::ModuleCopy;
+
+namespace
+{
+const std::string kBenzene = testutil::SourcePath("examples/benzene.mol");     // 12 atoms
+const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol"); // 4 atoms, 3 bonds
+const std::string kShortTable = "symbol,color,r1,r2,r3\n-,RRGGBB,pm,pm,pm\nH,FFFFFF,1,2,3\nHe,D9FFFF,1,2,3\n";
+
+MoleculeObject* Data(BaseObject* op)
+{
+    return op->GetNodeData<MoleculeObject>();
+}
+
+std::vector<Vector> ShownColors(const BaseObject* op)
+{
+    std::vector<Vector> out;
+    for (Int32 id = OXTESSARY_HYDROGEN_COLOR; id <= OXTESSARY_OTHER_COLOR; ++id)
+        out.push_back(op->GetDataInstance()->GetVector(id));
+    return out;
+}
+
+std::vector<Vector> PresetColors(const ColorPreset& p)
+{
+    return {p.hydrogen, p.carbon, p.oxygen, p.nitrogen, p.other};
+}
+} // namespace
+
+// A module copy whose element table the tests can change after the objects were made.
+class MessagesTest : public testutil::ModuleTest
+{
+protected:
+    std::string ModulePath() override { return copy.modulePath; }
+
+    void ShortenTheTable() { std::ofstream(copy.res / "ptable.csv") << kShortTable; }
+
+    ModuleCopy copy;
+};
+
+TEST_F(MessagesTest, ParameterSetRows)
+{
+    struct Case
+    {
+        const char* what;
+        Int32 id;
+        GeData value;
+        bool reloadsTable, showsPreset;
+    };
+    const Case cases[] = {
+        {"colour source", OXTESSARY_COLOR_SOURCE, GeData(Int32(1)), true, false},
+        {"preset", OXTESSARY_PRESET, GeData(Int32(3)), false, true},
+        {"display", OXTESSARY_DISPLAY, GeData(Int32(1)), false, false},
+        {"a preset colour", OXTESSARY_HYDROGEN_COLOR, GeData(Vector(0.1, 0.2, 0.3)), false, false},
+        {"the slot count", OXTESSARY_MATERIAL_COUNT, GeData(Int32(2)), false, false},
+        {"the file", OXTESSARY_FILE, GeData(Filename(kSmall.c_str())), false, false},
+        {"a slot's symbol", OXTESSARY_MATERIAL_SYMBOL, GeData(String("C")), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(testutil::SourcePath("res/ptable.csv"), copy.res / "ptable.csv",
+                                   std::filesystem::copy_options::overwrite_existing);
+        BaseObject* op = NewMolecule();
+        ASSERT_NE(op, nullptr);
+        ShortenTheTable(); // only a reload can see it
+        const std::vector<Vector> shown = ShownColors(op);
+        const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
+        host::NodeMessages::Clear();
+
+        Set(op, c.id, c.value);
+
+        // The host marks the object dirty for every edit; the object adds its own mark and an update only for
+        // the two parameters it answers.
+        const bool answers = c.reloadsTable || c.showsPreset;
+        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty + (answers ? 2 : 1));
+        const std::vector<Int32> sent = answers ? std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER, MSG_UPDATE}
+                                                : std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER};
+        EXPECT_EQ(host::NodeMessages::TypesFor(op), sent);
+        EXPECT_EQ(Data(op)->elements.GetCount(), c.reloadsTable ? 2 : 118);
+        EXPECT_EQ(Data(op)->colorSource, c.reloadsTable ? 1 : 0);
+        EXPECT_EQ(Data(op)->presetIndex, c.showsPreset ? 3 : 0);
+        if (c.showsPreset)
+        {
+            EXPECT_EQ(ShownColors(op), PresetColors(Data(op)->presets[3]));
+        }
+        else if (c.id != OXTESSARY_HYDROGEN_COLOR)
+        {
+            EXPECT_EQ(ShownColors(op), shown);
+        }
+        EXPECT_EQ(Data(op)->materialSlotCount, 0);
+        EXPECT_EQ(Data(op)->atoms.GetCount(), 0);
+        EXPECT_TRUE(host::HostLog::Entries().empty());
+    }
+}
+
+TEST_F(MessagesTest, OnlyTheOneLevelIdOfAParameterCounts)
+{
+    // A set of a part of the colour source (an id of two levels) is not a set of the colour source.
+    BaseObject* op = NewMolecule();
+    ShortenTheTable();
+    op->GetDataInstance()->SetInt32(OXTESSARY_COLOR_SOURCE, 1);
+    op->GetDataInstance()->SetInt32(OXTESSARY_PRESET, 2);
+    host::NodeMessages::Clear();
+    for (Int32 id : {OXTESSARY_COLOR_SOURCE, OXTESSARY_PRESET})
+    {
+        const DescID part = CreateDescID(DescLevel(id, DTYPE_LONG, 0), DescLevel(1, DTYPE_LONG, 0));
+        DescriptionPostSetValue post;
+        post.descid = &part;
+        EXPECT_TRUE(op->Message(MSG_DESCRIPTION_POSTSETPARAMETER, &post));
+    }
+    EXPECT_EQ(Data(op)->elements.GetCount(), 118);
+    EXPECT_EQ(Data(op)->colorSource, 0);
+    EXPECT_EQ(Data(op)->presetIndex, 0);
+    EXPECT_EQ(host::NodeMessages::TypesFor(op),
+              (std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER, MSG_DESCRIPTION_POSTSETPARAMETER}));
+}
+
+TEST_F(MessagesTest, DocumentEventRows)
+{
+    testutil::TempDir dir;
+    const std::string file = (dir.Path() / "molecule.mol").string();
+    struct Case
+    {
+        Int32 kind;
+        bool reads;
+    };
+    const Case cases[] = {{MSG_DOCUMENTINFO_TYPE_LOAD, true},
+                          {MSG_DOCUMENTINFO_TYPE_MERGE, true},
+                          {host::DOCUMENTINFO_SETACTIVE, false},
+                          {host::DOCUMENTINFO_SAVE_BEFORE, false},
+                          {host::DOCUMENTINFO_SAVE_AFTER, false},
+                          {host::DOCUMENTINFO_REMOVE, false},
+                          {0, false},
+                          {-1001, false},
+                          {MSG_DOCUMENTINFO, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        std::filesystem::copy_file(kBenzene, file, std::filesystem::copy_options::overwrite_existing);
+        BaseObject* op = LoadMolecule(file);
+        ASSERT_NE(op, nullptr);
+        ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
+        // What only a read of the file and of the stored slot count can see.
+        std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+        op->GetDataInstance()->SetInt32(OXTESSARY_MATERIAL_COUNT, 2);
+        op->SetName(String("Renamed"));
+        const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
+        host::NodeMessages::Clear();
+
+        DocumentInfoData info;
+        info.type = c.kind;
+        info.doc = doc;
+        EXPECT_TRUE(op->Message(MSG_DOCUMENTINFO, &info));
+
+        EXPECT_EQ(Data(op)->atoms.GetCount(), c.reads ? 4 : 12);
+        EXPECT_EQ(Data(op)->materialSlotCount, c.reads ? 2 : 0);
+        EXPECT_EQ(op->GetName(), String(c.reads ? "Small" : "Renamed"));
+        // Named from the file (which marks it) and marked dirty for the rebuild.
+        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty + (c.reads ? 2 : 0));
+        const std::vector<Int32> heard = c.reads ? std::vector<Int32>{MSG_DOCUMENTINFO, MSG_UPDATE}
+                                                 : std::vector<Int32>{MSG_DOCUMENTINFO};
+        EXPECT_EQ(host::NodeMessages::TypesFor(op), heard);
+        EXPECT_TRUE(host::HostLog::Entries().empty());
+    }
+}
+
+TEST_F(MessagesTest, ButtonRows)
+{
+    std::map<Int32, String> strings;
+    ASSERT_TRUE(host::LoadStringTable(Filename(copy.res.string().c_str()), strings, nullptr));
+    ASSERT_TRUE(strings.count(50002));
+    const std::string about(host::TextOf(strings[50002]));
+    ASSERT_FALSE(about.empty());
+    struct Case
+    {
+        const char* what;
+        Int32 id;
+        std::vector<Int32> sent; // after the command itself
+        std::vector<std::string> boxes;
+        Int32 flags;
+        Int32 slots;
+    };
+    const Case cases[] = {
+        {"about", OXTESSARY_ABOUT, {}, {about}, 48, 0},
+        {"restore, answered yes", OXTESSARY_RESTORE_PRESET, {},
+         {"Are you sure you want to restore this preset to its default colors?"}, 36, 0},
+        {"add", OXTESSARY_ADD_MATERIAL, {MSG_CHANGE}, {}, 0, 1},
+        {"remove with no slot", OXTESSARY_REMOVE_MATERIAL, {}, {}, 0, 0},
+        {"a parameter that is no button", OXTESSARY_DISPLAY, {}, {}, 0, 0},
+        {"the file parameter", OXTESSARY_FILE, {}, {}, 0, 0},
+        {"an unused id", 20021, {}, {}, 0, 0},
+        {"a slot's group", OXTESSARY_MATERIAL_GROUP, {}, {}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BaseObject* op = NewMolecule();
+        Set(op, OXTESSARY_FILE, GeData(Filename(kSmall.c_str())));
+        const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
+        host::HostLog::Clear();
+        host::HostLog::ScriptAnswers({GEMB_R::V_YES});
+        host::NodeMessages::Clear();
+        host::PressButton(op, c.id);
+        std::vector<Int32> sent{MSG_DESCRIPTION_COMMAND};
+        sent.insert(sent.end(), c.sent.begin(), c.sent.end());
+        EXPECT_EQ(host::NodeMessages::TypesFor(op), sent);
+        EXPECT_EQ(host::HostLog::Messages(), c.boxes);
+        for (const auto& e : host::HostLog::Entries())
+            EXPECT_EQ(e.flags, c.flags);
+        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty);
+        EXPECT_EQ(Data(op)->materialSlotCount, c.slots);
+        EXPECT_EQ(op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT), c.slots);
+        EXPECT_EQ(Data(op)->atoms.GetCount(), 0); // only the load button reads the file
+    }
+}
+
+TEST_F(MessagesTest, OtherMessagesAndMissingDataChangeNothing)
+{
+    BaseObject* op = LoadMolecule(kSmall);
+    ASSERT_NE(op, nullptr);
+    const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
+    host::HostLog::Clear();
+    host::NodeMessages::Clear();
+    for (Int32 type : {Int32(MSG_UPDATE), Int32(MSG_CHANGE), 12345, -1, Int32(MSG_DESCRIPTION_COMMAND),
+                       Int32(MSG_DESCRIPTION_POSTSETPARAMETER), Int32(MSG_DOCUMENTINFO)})
+        EXPECT_TRUE(op->Message(type, nullptr)) << type;
+    DescriptionPostSetValue noId; // a set message without its id
+    EXPECT_TRUE(op->Message(MSG_DESCRIPTION_POSTSETPARAMETER, &noId));
+    EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty);
+    EXPECT_EQ(Data(op)->atoms.GetCount(), 4);
+    EXPECT_EQ(Data(op)->elements.GetCount(), 118);
+    EXPECT_TRUE(host::HostLog::Entries().empty());
+    EXPECT_EQ(host::NodeMessages::TypesFor(op).size(), 8u); // only those sent here: the object sent none
+}
+
+TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
+{
+    // Each atom sphere and each bond sweep is told once that it is complete; nuclei, splines and the root are not.
+    BaseObject* op = LoadMolecule(kSmall);
+    Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    host::NodeMessages::Clear();
+    BaseObject* root = Build(op);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(host::NodeMessages::TypesFor(root).empty());
+    int spheres = 0, sweeps = 0, nuclei = 0;
+    for (BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
+    {
+        const bool nucleus = std::string(host::TextOf(c->GetName())).find("nucleus") != std::string::npos;
+        const std::vector<Int32> heard = host::NodeMessages::TypesFor(c);
+        EXPECT_EQ(heard, nucleus ? std::vector<Int32>{} : std::vector<Int32>{MSG_UPDATE}) << host::TextOf(c->GetName());
+        nuclei += nucleus;
+        spheres += !nucleus && c->GetType() == Osphere;
+        sweeps += c->GetType() == Osweep;
+        for (BaseObject* part = c->GetDown(); part != nullptr; part = part->GetNext())
+            EXPECT_TRUE(host::NodeMessages::TypesFor(part).empty());
+    }
+    EXPECT_EQ(spheres, 4);
+    EXPECT_EQ(nuclei, 4);
+    EXPECT_EQ(sweeps, 3);
+}
+
+TEST_F(MessagesTest, SavingAndClosingLeaveTheMoleculeAlone)
+{
+    // The host tells the objects of a document when it is saved, opened and closed; only opening reads the
+    // molecule file again.
+    testutil::TempDir dir;
+    const std::string file = (dir.Path() / "molecule.mol").string();
+    std::filesystem::copy_file(kBenzene, file);
+    BaseObject* op = LoadMolecule(file);
+    ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
+    std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+    const std::string scene = (dir.Path() / "scene.tsc").string();
+    host::NodeMessages::Clear();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    EXPECT_EQ(host::NodeMessages::TypesFor(op), (std::vector<Int32>{MSG_DOCUMENTINFO, MSG_DOCUMENTINFO}));
+    EXPECT_EQ(Data(op)->atoms.GetCount(), 12);
+
+    BaseDocument* opened = host::OpenScene(scene);
+    ASSERT_NE(opened, nullptr);
+    BaseObject* reopened = opened->GetFirstObject();
+    EXPECT_EQ(Data(reopened)->atoms.GetCount(), 4);
+    EXPECT_EQ(host::NodeMessages::TypesFor(reopened),
+              (std::vector<Int32>{MSG_DOCUMENTINFO, MSG_UPDATE, MSG_DOCUMENTINFO}));
+
+    // With the file gone, any read would show the reader's messages.
+    std::filesystem::remove(file);
+    ASSERT_TRUE(host::SaveScene(opened, scene));
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    host::CloseDocument(opened);
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_TRUE(host::HostLog::Entries().empty());
+    EXPECT_EQ(Data(op)->atoms.GetCount(), 12);
+}

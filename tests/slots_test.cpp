@@ -1,0 +1,159 @@
+// Material slots turned into settings records and texture tags, through the module file.
+#include "modulefixture.h"
+#include "tessobj.h"
+
+#include "oxtessary.h"
+
+using namespace cinema;
+
+namespace
+{
+const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");   // C, O, H, N
+const std::string kSingle = testutil::SourcePath("tests/data/cache/single.mol"); // one S
+
+BaseObject* Sphere(const BaseObject* root, const char* name)
+{
+    for (BaseObject* c = root != nullptr ? root->GetDown() : nullptr; c != nullptr; c = c->GetNext())
+        if (c->GetType() == Osphere && c->GetName() == String(name))
+            return c;
+    return nullptr;
+}
+
+std::vector<Int32> TagTypes(const BaseObject* op)
+{
+    std::vector<Int32> out;
+    for (BaseTag* t = op->GetFirstTag(); t != nullptr; t = t->GetNext())
+        out.push_back(t->GetType());
+    return out;
+}
+} // namespace
+
+class SlotsTest : public testutil::ModuleTest
+{
+protected:
+    std::vector<Int32> Codes(BaseObject* op)
+    {
+        std::vector<Int32> out;
+        for (const ElementSettings& s : op->GetNodeData<MoleculeObject>()->elementSettings)
+            out.push_back(s.code);
+        return out;
+    }
+};
+
+TEST_F(SlotsTest, SymbolTextsAndTheirCodes)
+{
+    struct Case
+    {
+        const char* text;
+        Int32 code;
+    };
+    // Elements first (the lookup folds case and trims), then the special texts, trimmed and folded.
+    const Case cases[] = {
+        {"C", 5},       {" c ", 5},      {"CL", 16},     {"n", 6},        {"Nu", -1},      {"BD1", 1001},
+        {"bd2", 1002},  {" Bd3\t", 1003}, {"bD4", 1004}, {"BD5", -1},     {"BD0", -1},     {"BD", -1},
+        {"B D1", -1},   {"BD11", -1},    {"xBD1", -1},   {"NUC", 2000},   {" nuc ", 2000}, {"NUCLEUS", -1},
+        {"N U C", -1},  {"", -1},        {"  ", -1},     {"Xx", -1},
+    };
+    BaseObject* op = NewMolecule();
+    for (const Case& c : cases)
+        AddSlot(op, c.text, nullptr);
+    // A slot that is switched off applies to nothing, whatever it names.
+    AddSlot(op, "C", nullptr);
+    Set(op, OXTESSARY_MATERIAL_USE + 20 * Int32(std::size(cases)), GeData(false));
+    Build(op);
+    std::vector<Int32> expected;
+    for (const Case& c : cases)
+        expected.push_back(c.code);
+    expected.push_back(-1);
+    const std::vector<Int32> codes = Codes(op);
+    ASSERT_EQ(codes.size(), expected.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(codes[i], expected[i]) << '"' << (i < std::size(cases) ? cases[i].text : "off") << '"';
+}
+
+TEST_F(SlotsTest, EveryMappingValueReachesTheAtomsTag)
+{
+    struct Case
+    {
+        const char* element;
+        Int32 projection;
+        Float offsetU, offsetV, tilesU, tilesV;
+    };
+    const Case cases[] = {{"C", 0, 0.1, 0.2, 3.0, 4.0},
+                          {"O", 2, 0.5, 0.75, 0.01, 5.0},
+                          {"H", 3, 0.0, 1.0, 2.5, 0.5},
+                          {"N", 6, 0.9, 0.0, 1.0, 1.25}};
+    BaseObject* op = LoadMolecule(kSmall);
+    BaseContainer* bc = op->GetDataInstance();
+    std::vector<BaseMaterial*> materials;
+    for (const Case& c : cases)
+    {
+        materials.push_back(NewMaterial(c.element));
+        AddSlot(op, c.element, materials.back());
+        const Int32 base = 20 * (bc->GetInt32(OXTESSARY_MATERIAL_COUNT) - 1);
+        bc->SetInt32(OXTESSARY_MATERIAL_PROJECTION + base, c.projection);
+        bc->SetFloat(OXTESSARY_MATERIAL_OFFSET_U + base, c.offsetU);
+        bc->SetFloat(OXTESSARY_MATERIAL_OFFSET_V + base, c.offsetV);
+        bc->SetFloat(OXTESSARY_MATERIAL_TILES_U + base, c.tilesU);
+        bc->SetFloat(OXTESSARY_MATERIAL_TILES_V + base, c.tilesV);
+    }
+    BaseObject* root = Build(op);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.element);
+        BaseObject* sphere = Sphere(root, c.element);
+        ASSERT_NE(sphere, nullptr);
+        ASSERT_EQ(TagTypes(sphere), (std::vector<Int32>{Ttexture, Tphong}));
+        auto* tag = static_cast<TextureTag*>(sphere->GetFirstTag());
+        EXPECT_EQ(host::MaterialOf(tag, doc), materials[i]);
+        const BaseContainer* t = tag->GetDataInstance();
+        // Exactly the five mapping values, with their types: the projection an integer, the rest floats.
+        EXPECT_EQ(t->GetCount(), 5);
+        const std::pair<Int32, GeData> values[] = {{TEXTURETAG_PROJECTION, GeData(c.projection)},
+                                                   {TEXTURETAG_OFFSETX, GeData(c.offsetU)},
+                                                   {TEXTURETAG_OFFSETY, GeData(c.offsetV)},
+                                                   {TEXTURETAG_TILESX, GeData(c.tilesU)},
+                                                   {TEXTURETAG_TILESY, GeData(c.tilesV)}};
+        for (const auto& [id, value] : values)
+        {
+            const GeData* got = t->GetDataPointer(id);
+            ASSERT_NE(got, nullptr) << id;
+            EXPECT_TRUE(*got == value) << id;
+        }
+    }
+}
+
+TEST_F(SlotsTest, AnAtomWhoseTextureTagIsRefusedGetsNothing)
+{
+    // The sphere's Phong tag is the build's first tag, its texture tag the second.
+    BaseObject* op = LoadMolecule(kSingle);
+    AddSlot(op, "S", NewMaterial("Sulphur"));
+    Set(op, OXTESSARY_XRAY, GeData(true));
+    host::Faults::FailAfter(host::AllocKind::Tag, 1, 1);
+    BaseObject* root = Build(op);
+    EXPECT_EQ(host::Faults::Refused(), 1);
+    host::Faults::Clear();
+    BaseObject* sphere = Sphere(root, "S");
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(TagTypes(sphere), std::vector<Int32>{Tphong});
+    EXPECT_FALSE(host::HasColorProperties(sphere));
+
+    // Nuclei and bonds keep the display colour they already had.
+    BaseObject* small = LoadMolecule(kSmall);
+    AddSlot(small, "NUC", NewMaterial("Nucleus"));
+    AddSlot(small, "BD2", NewMaterial("Double"));
+    Set(small, OXTESSARY_SHOW_NUCLEUS, GeData(true));
+    root = Build(small);
+    ASSERT_NE(root, nullptr);
+    host::Faults::FailNext(host::AllocKind::Tag, 1000);
+    small->SetDirty(DIRTYFLAGS::DATA);
+    root = Build(small);
+    host::Faults::Clear();
+    ASSERT_NE(root, nullptr);
+    for (BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
+    {
+        EXPECT_EQ(c->GetTagCount(), 0) << host::TextOf(c->GetName());
+        EXPECT_TRUE(host::HasColorProperties(c)) << host::TextOf(c->GetName());
+    }
+}
