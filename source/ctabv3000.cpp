@@ -63,70 +63,66 @@ class V30Lines
 class Fields
 {
   public:
-    explicit Fields(std::string_view text) : _rest(text) {}
+    explicit Fields(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
 
     // The next field as a number: read in place when it is plain, through the host's conversion otherwise.
     // False when there is no field or it is no number.
     Bool NextInt32(Int32& value)
     {
         SkipBlanks();
-        const Char* const begin = _rest.data();
-        const Char* const end = begin + _rest.size();
-        const Char* const stop = textnumbers::PlainInt32(begin, end, value);
-        if (stop == nullptr || (stop != end && !IsBlank(*stop))) return textnumbers::ReadInt32(Next(), value);
-        _rest.remove_prefix(size_t(stop - begin));
+        const Char* const stop = textnumbers::PlainInt32(_p, _end, value);
+        if (!EndsField(stop)) return textnumbers::ReadInt32(Next(), value);
+        _p = stop;
         return true;
     }
 
     Bool NextFloat(Float& value)
     {
         SkipBlanks();
-        const Char* const begin = _rest.data();
-        const Char* const end = begin + _rest.size();
-        const Char* const stop = textnumbers::PlainDecimal(begin, end, value);
-        if (stop == nullptr || (stop != end && !IsBlank(*stop))) return textnumbers::ReadFloat(Next(), value);
-        _rest.remove_prefix(size_t(stop - begin));
+        const Char* const stop = textnumbers::PlainDecimal(_p, _end, value);
+        if (!EndsField(stop)) return textnumbers::ReadFloat(Next(), value);
+        _p = stop;
         return true;
     }
 
     std::string_view Next()
     {
-        size_t start = 0;
-        while (start < _rest.size() && IsBlank(_rest[start]))
-            ++start;
-        size_t end = start;
-        if (end < _rest.size() && _rest[end] == '"')
-            end = QuotedEnd(end);
+        SkipBlanks();
+        const Char* const start = _p;
+        if (_p != _end && *_p == '"')
+            _p = QuotedEnd(_p);
         else
-            while (end < _rest.size() && !IsBlank(_rest[end]))
-                ++end;
-        const std::string_view field = _rest.substr(start, end - start);
-        _rest.remove_prefix(end);
-        return field;
+            while (_p != _end && !IsBlank(*_p))
+                ++_p;
+        return std::string_view(start, size_t(_p - start));
     }
 
   private:
     void SkipBlanks()
     {
-        while (!_rest.empty() && IsBlank(_rest.front()))
-            _rest.remove_prefix(1);
+        while (_p != _end && IsBlank(*_p))
+            ++_p;
     }
+
+    // Whether a number read in place up to stop is the whole field.
+    Bool EndsField(const Char* stop) const { return stop != nullptr && (stop == _end || IsBlank(*stop)); }
 
     // Just past the quote that closes the one at open; the end of the line when none does.
-    size_t QuotedEnd(size_t open) const
+    const Char* QuotedEnd(const Char* open) const
     {
-        for (size_t i = open + 1; i < _rest.size(); ++i)
+        for (const Char* q = open + 1; q != _end; ++q)
         {
-            if (_rest[i] != '"') continue;
-            if (i + 1 < _rest.size() && _rest[i + 1] == '"')
-                ++i; // a doubled quote stands for one quote inside the field
+            if (*q != '"') continue;
+            if (q + 1 != _end && q[1] == '"')
+                ++q; // a doubled quote stands for one quote inside the field
             else
-                return i + 1;
+                return q + 1;
         }
-        return _rest.size();
+        return _end;
     }
 
-    std::string_view _rest;
+    const Char* _p;
+    const Char* _end;
 };
 
 Bool Is(std::string_view text, std::string_view first, std::string_view second)

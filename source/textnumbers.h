@@ -60,12 +60,11 @@ inline const Char* PlainInt32(const Char* p, const Char* end, Int32& value)
     const Bool minus = p != end && *p == '-';
     if (minus) ++p;
     const Char* const first = p;
-    const Char* const last = end - p > 9 ? p + 9 : end;
-    Int32 n = 0;
-    while (p != last && unsigned(*p - '0') < 10)
-        n = n * 10 + Int32(*p++ - '0');
-    if (p == first || (p != end && unsigned(*p - '0') < 10)) return nullptr; // no digits, or more than nine
-    value = minus ? -n : n;
+    unsigned n = 0; // wraps harmlessly past nine digits, which are refused below
+    while (p != end && unsigned(*p - '0') < 10)
+        n = n * 10 + unsigned(*p++ - '0');
+    if (p == first || p - first > 9) return nullptr;
+    value = minus ? -Int32(n) : Int32(n);
     return p;
 }
 
@@ -77,7 +76,7 @@ inline const Char* PlainDecimal(const Char* p, const Char* end, Float& value)
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const Bool minus = p != end && *p == '-';
     if (minus) ++p;
-    unsigned long long mantissa = 0;
+    unsigned long long mantissa = 0; // wraps harmlessly past fifteen digits, which are refused below
     const Char* const first = p;
     while (p != end && unsigned(*p - '0') < 10)
         mantissa = mantissa * 10 + unsigned(*p++ - '0');
@@ -85,7 +84,7 @@ inline const Char* PlainDecimal(const Char* p, const Char* end, Float& value)
     if (p != end && *p == '.')
     {
         const Char* const fraction = ++p;
-        while (p != end && unsigned(*p - '0') < 10 && p - fraction < 16)
+        while (p != end && unsigned(*p - '0') < 10)
             mantissa = mantissa * 10 + unsigned(*p++ - '0');
         decimals = p - fraction;
         digits += decimals;
