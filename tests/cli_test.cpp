@@ -222,6 +222,20 @@ TEST_F(CliTest, MaterialSlotTexturesItsElement)
         << r.out;
 }
 
+// Slots are added after the static layout, yet shown inside their group, as the attribute manager shows them.
+TEST_F(CliTest, DescribeShowsMaterialSlotsInsideTheirGroup)
+{
+    const Result r = Run({testutil::SourcePath("examples/ethanol.mol"), "--material", "O=1,0,0", "--describe"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t materials = r.out.find("[Materials]\n");
+    const size_t slot = r.out.find("  [Material]\n    Material (15024) = -> O\n");
+    const size_t about = r.out.find("[About]\n");
+    ASSERT_NE(materials, std::string::npos) << r.out;
+    ASSERT_NE(slot, std::string::npos) << r.out;
+    EXPECT_LT(materials, slot);
+    EXPECT_LT(slot, about) << r.out;
+}
+
 TEST_F(CliTest, SaveAndOpenRoundTrip)
 {
     const std::string scene = Path("scene.tsc");

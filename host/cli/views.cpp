@@ -5,6 +5,7 @@
 #include "host.h"
 
 #include <map>
+#include <vector>
 
 namespace cli
 {
@@ -90,15 +91,30 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
     Description description;
     DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
     host::BuildDescription(op, description, flags);
-    std::map<Int32, int> depth;
-    for (const auto& e : host::DescriptionEntries(description))
+    const std::vector<host::DescriptionEntry>& entries = host::DescriptionEntries(description);
+
+    // Entries added later (the material slots) name a group of the static layout as their parent; the
+    // attribute manager shows them inside it, so walk the entries as a tree, children in the order added.
+    std::map<Int32, size_t> index;
+    for (size_t i = 0; i < entries.size(); ++i)
+        index.emplace(entries[i].id[0].id, i);
+    std::vector<size_t> roots;
+    std::map<size_t, std::vector<size_t>> children;
+    for (size_t i = 0; i < entries.size(); ++i)
     {
+        const host::DescriptionEntry& e = entries[i];
+        const auto parent = e.parent.GetDepth() > 0 ? index.find(e.parent[0].id) : index.end();
+        if (parent != index.end() && parent->second != i)
+            children[parent->second].push_back(i);
+        else
+            roots.push_back(i);
+    }
+
+    auto print = [&](auto& self, size_t i, int level) -> void {
+        const host::DescriptionEntry& e = entries[i];
         const Int32 id = e.id[0].id;
-        const Int32 parent = e.parent.GetDepth() > 0 ? e.parent[0].id : 0;
-        const int level = depth.count(parent) ? depth[parent] + 1 : 0;
-        depth[id] = level;
         if (e.settings.GetBool(DESC_HIDE) || e.id[0].dtype == DTYPE_SEPARATOR)
-            continue;
+            return;
         String label = e.settings.GetString(DESC_NAME);
         if (label.IsEmpty())
             label = e.settings.GetString(DESC_SHORT_NAME);
@@ -106,7 +122,9 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
         if (e.id[0].dtype == DTYPE_GROUP)
         {
             out << indent << "[" << host::TextOf(label) << "]\n";
-            continue;
+            for (const size_t child : children[i])
+                self(self, child, level + 1);
+            return;
         }
         out << indent << host::TextOf(label) << " (" << id << ")";
         if (e.id[0].dtype != DTYPE_BUTTON)
@@ -116,7 +134,9 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
         if (!host::IsEnabled(op, e.id))
             out << "  (disabled)";
         out << "\n";
-    }
+    };
+    for (const size_t root : roots)
+        print(print, root, 0);
 }
 
 std::string JsonDocument(const BaseObject* op, const BaseObject* cache, const BaseDocument* doc)
