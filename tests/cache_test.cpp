@@ -8,6 +8,8 @@
 #include <fstream>
 
 using namespace cinema;
+using testutil::Color;
+using testutil::TagTypes;
 
 namespace
 {
@@ -29,21 +31,6 @@ std::vector<std::string> Names(const BaseObject* root)
     for (BaseObject* c : Children(root))
         out.emplace_back(host::TextOf(c->GetName()));
     return out;
-}
-
-std::vector<Int32> TagTypes(const BaseObject* op)
-{
-    std::vector<Int32> out;
-    for (BaseTag* t = op->GetFirstTag(); t != nullptr; t = t->GetNext())
-        out.push_back(t->GetType());
-    return out;
-}
-
-ObjectColorProperties Color(const BaseObject* op)
-{
-    ObjectColorProperties props;
-    op->GetColorProperties(&props);
-    return props;
 }
 
 std::vector<BaseObject*> OfType(const BaseObject* root, Int32 type)

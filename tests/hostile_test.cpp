@@ -11,16 +11,12 @@
 #include <cstdio>
 
 using namespace cinema;
+using testutil::Data;
 
 namespace
 {
 const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");     // C, O, H, N
 const std::string kCaffeine = testutil::SourcePath("examples/caffeine.mol");
-
-MoleculeObject* Data(BaseObject* op)
-{
-    return op->GetNodeData<MoleculeObject>();
-}
 
 struct Atom
 {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 using namespace cinema;
+using testutil::Data;
 using testutil::ModuleCopy;
 
 namespace
@@ -15,11 +16,6 @@ namespace
 const std::string kBenzene = testutil::SourcePath("examples/benzene.mol");     // 12 atoms
 const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol"); // 4 atoms, 3 bonds
 const std::string kShortTable = "symbol,color,r1,r2,r3\n-,RRGGBB,pm,pm,pm\nH,FFFFFF,1,2,3\nHe,D9FFFF,1,2,3\n";
-
-MoleculeObject* Data(BaseObject* op)
-{
-    return op->GetNodeData<MoleculeObject>();
-}
 
 std::vector<Vector> ShownColors(const BaseObject* op)
 {

@@ -3,15 +3,39 @@
 
 #include "host.h"
 #include "oxtessary.h"
+#include "tessobj.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace testutil
 {
 constexpr cinema::Int32 kMoleculeId = 1060013;
+
+// The molecule object's own data behind a host object.
+inline MoleculeObject* Data(cinema::BaseObject* op)
+{
+    return op->GetNodeData<MoleculeObject>();
+}
+
+inline cinema::ObjectColorProperties Color(const cinema::BaseObject* op)
+{
+    cinema::ObjectColorProperties props;
+    op->GetColorProperties(&props);
+    return props;
+}
+
+// The types of the object's tags, first to last.
+inline std::vector<cinema::Int32> TagTypes(const cinema::BaseObject* op)
+{
+    std::vector<cinema::Int32> out;
+    for (cinema::BaseTag* t = op->GetFirstTag(); t != nullptr; t = t->GetNext())
+        out.push_back(t->GetType());
+    return out;
+}
 
 // A copy of the built module with its res folder in a temporary folder, for tests that change resources.
 struct ModuleCopy

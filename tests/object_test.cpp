@@ -5,16 +5,12 @@
 #include "oxtessary.h"
 
 using namespace cinema;
+using testutil::Data;
 using testutil::ModuleCopy;
 
 namespace
 {
 const std::string kBenzene = testutil::SourcePath("examples/benzene.mol");
-
-MoleculeObject* Data(BaseObject* op)
-{
-    return op->GetNodeData<MoleculeObject>();
-}
 
 void ExpectPresetShown(const BaseObject* op, const ColorPreset& preset)
 {

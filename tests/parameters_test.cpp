@@ -5,18 +5,12 @@
 #include "oxtessary.h"
 
 using namespace cinema;
+using testutil::Color;
 
 namespace
 {
 const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");   // C=O, C-H, C#N
 const std::string kOrders = testutil::SourcePath("tests/data/cache/orders.mol"); // aromatic, 7, single, single
-
-ObjectColorProperties Color(const BaseObject* op)
-{
-    ObjectColorProperties props;
-    op->GetColorProperties(&props);
-    return props;
-}
 } // namespace
 
 class ParametersTest : public testutil::ModuleTest

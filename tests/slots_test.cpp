@@ -5,6 +5,7 @@
 #include "oxtessary.h"
 
 using namespace cinema;
+using testutil::TagTypes;
 
 namespace
 {
@@ -17,14 +18,6 @@ BaseObject* Sphere(const BaseObject* root, const char* name)
         if (c->GetType() == Osphere && c->GetName() == String(name))
             return c;
     return nullptr;
-}
-
-std::vector<Int32> TagTypes(const BaseObject* op)
-{
-    std::vector<Int32> out;
-    for (BaseTag* t = op->GetFirstTag(); t != nullptr; t = t->GetNext())
-        out.push_back(t->GetType());
-    return out;
 }
 } // namespace
 
