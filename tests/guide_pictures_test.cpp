@@ -1,10 +1,10 @@
 // The script that makes the user guide's pictures (tools/make_guide_pictures.sh), run as a maintainer runs it
 // against the built command line and module: the pictures it writes are decoded and compared with each other,
 // and the guide is checked to show exactly the pictures the script makes.
+#include "pngpicture.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,27 +60,8 @@ std::vector<std::string> HostArgs()
     return {"--host", TESSARY_HOST_PATH, "--module", TESSARY_MODULE_PATH};
 }
 
-struct Picture
-{
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-// Decodes the whole file, so a truncated or mislabelled file fails here, not just a bad signature.
-testing::AssertionResult ReadPng(const fs::path& file, Picture* picture)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str()))
-        return testing::AssertionFailure() << file << " is not a PNG file: " << image.message;
-    image.format = PNG_FORMAT_RGB;
-    picture->width = image.width;
-    picture->height = image.height;
-    picture->rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr))
-        return testing::AssertionFailure() << file << " does not decode: " << image.message;
-    return testing::AssertionSuccess();
-}
+using testutil::Picture;
+using testutil::ReadPng;
 
 double DifferentPixelShare(const Picture& a, const Picture& b)
 {
@@ -136,8 +117,8 @@ TEST(GuidePictures, SubsetComesOutAsDecodablePicturesThatShowTheirSetting)
         ASSERT_TRUE(ReadPng(out / (b + ".png"), &pb));
         for (const Picture* p : {&pa, &pb})
         {
-            EXPECT_EQ(p->width, 160u);
-            EXPECT_EQ(p->height, 120u);
+            EXPECT_EQ(p->width, 160);
+            EXPECT_EQ(p->height, 120);
             std::set<unsigned> colours;
             for (size_t i = 0; i + 2 < p->rgb.size(); i += 3)
                 colours.insert(p->rgb[i] << 16 | p->rgb[i + 1] << 8 | p->rgb[i + 2]);

@@ -1,9 +1,9 @@
 // The preview picture, rendered from hand-made triangle scenes into PNG files and read back from disk.
+#include "pngpicture.h"
 #include "preview.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -88,38 +88,15 @@ MeshScene Balls(std::vector<MeshNode> nodes)
     return scene;
 }
 
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    std::array<int, 3> At(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    bool operator==(const Picture&) const = default;
-};
+using testutil::Picture;
 
 Picture ReadPng(const std::string& path)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-    {
-        ADD_FAILURE() << "cannot read " << path << ": " << png.message;
-        return {};
-    }
-    png.format = PNG_FORMAT_RGB;
     Picture picture;
-    picture.width = static_cast<int>(png.width);
-    picture.height = static_cast<int>(png.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr))
+    const testing::AssertionResult read = testutil::ReadPng(path, &picture);
+    if (!read)
     {
-        ADD_FAILURE() << "cannot decode " << path << ": " << png.message;
-        png_image_free(&png);
+        ADD_FAILURE() << read.message();
         return {};
     }
     return picture;
