@@ -249,9 +249,4 @@ Int64 LinkMarker(const GeData& d)
 {
     return cinema::HostDataAccess::Marker(d);
 }
-
-bool IsBool(const GeData& d)
-{
-    return d.GetType() == DTYPE_BOOL;
-}
 } // namespace host

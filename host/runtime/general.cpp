@@ -245,14 +245,6 @@ IMAGERESULT BaseBitmap::Init(const Filename& name, Int32 frame, Bool* ismovie)
         return IMAGERESULT::WRONGTYPE;
     _width = Int32(w);
     _height = Int32(h);
-    _rgba.resize(raster.size() * 4);
-    for (size_t i = 0; i < raster.size(); ++i)
-    {
-        _rgba[i * 4 + 0] = UChar(TIFFGetR(raster[i]));
-        _rgba[i * 4 + 1] = UChar(TIFFGetG(raster[i]));
-        _rgba[i * 4 + 2] = UChar(TIFFGetB(raster[i]));
-        _rgba[i * 4 + 3] = UChar(TIFFGetA(raster[i]));
-    }
     return IMAGERESULT::OK;
 }
 
@@ -268,17 +260,6 @@ GeData BaseBitmap::GetData(Int32 id, const GeData& t_default) const
 {
     return id == BASEBITMAP_DATA_GUIPIXELRATIO ? GeData(_scale) : t_default;
 }
-
-class HostBitmapAccess
-{
-public:
-    static const UChar* Pixel(const BaseBitmap* bm, Int32 x, Int32 y)
-    {
-        if (bm == nullptr || x < 0 || y < 0 || x >= bm->_width || y >= bm->_height)
-            return nullptr;
-        return &bm->_rgba[(size_t(y) * size_t(bm->_width) + size_t(x)) * 4];
-    }
-};
 
 BaseBitmap* BaseBitmap::GetClone() const
 {
@@ -340,10 +321,5 @@ namespace host
 Float BitmapScale(const BaseBitmap* bm)
 {
     return bm != nullptr ? bm->GetData(BASEBITMAP_DATA_GUIPIXELRATIO, GeData(1.0)).GetFloat() : 1.0;
-}
-
-const UChar* BitmapPixel(const BaseBitmap* bm, Int32 x, Int32 y)
-{
-    return cinema::HostBitmapAccess::Pixel(bm, x, y);
 }
 } // namespace host

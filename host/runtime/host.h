@@ -31,9 +31,8 @@ String MakeString(std::string_view text);
 Int32 CStringToInt32(const Char* text, Int length, Bool* error = nullptr);
 Float CStringToFloat(const Char* text, Int length, Bool* error = nullptr);
 
-// A Bool value as a container keeps it (an Int32 that remembers it was a Bool), and whether a value is one.
+// A Bool value as a container keeps it (an Int32 that remembers it was a Bool).
 GeData BoolData(Bool v);
-bool IsBool(const GeData& d);
 // A link value by the linked node's marker (the identity kept through save and open), and a link's marker.
 GeData LinkData(Int64 marker);
 Int64 LinkMarker(const GeData& d);
@@ -97,9 +96,8 @@ BaseMaterial* MaterialOf(const TextureTag* tag, const BaseDocument* doc);
 // Display colour properties: whether they were set.
 bool HasColorProperties(const BaseObject* op);
 
-// A picture's display scale and the RGBA of a pixel, row 0 at the top.
+// A picture's display scale.
 Float BitmapScale(const BaseBitmap* bm);
-const UChar* BitmapPixel(const BaseBitmap* bm, Int32 x, Int32 y);
 
 // Message boxes and console lines, in the order the modules produced them.
 struct LogEntry

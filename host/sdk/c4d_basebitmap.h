@@ -29,11 +29,9 @@ public:
     BaseBitmap* GetClone() const;
 
 private:
-    friend class HostBitmapAccess;
     BaseBitmap() = default;
     Int32 _width = 0;
     Int32 _height = 0;
     Float _scale = 1.0;
-    std::vector<UChar> _rgba;
 };
 } // namespace cinema
