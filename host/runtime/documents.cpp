@@ -81,25 +81,12 @@ BaseMaterial* BaseDocument::SearchMaterial(const String& name) const
     return nullptr;
 }
 
-namespace
-{
-template <typename F>
-void ForEachObject(BaseObject* op, F&& f)
-{
-    for (; op != nullptr; op = op->GetNext())
-    {
-        f(op);
-        ForEachObject(op->GetDown(), f);
-    }
-}
-} // namespace
-
 Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool, Bool expressions, Bool caches, BUILDFLAGS)
 {
     if (expressions)
     {
         PriorityList list;
-        ForEachObject(_firstObject, [&](BaseObject* op) {
+        host::ForEachObject(_firstObject, [&](BaseObject* op) {
             auto* data = op->GetNodeData<ObjectData>();
             if (data != nullptr && (op->GetInfo() & OBJECT_CALL_ADDEXECUTION) != 0)
                 data->AddToExecution(op, &list);
@@ -113,7 +100,7 @@ Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool, Bool expressions, Bool ca
     }
     if (caches)
     {
-        ForEachObject(_firstObject, [&](BaseObject* op) {
+        host::ForEachObject(_firstObject, [&](BaseObject* op) {
             auto* data = op->GetNodeData<ObjectData>();
             if (data == nullptr || (op->GetInfo() & OBJECT_GENERATOR) == 0)
                 return;

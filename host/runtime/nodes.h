@@ -9,6 +9,17 @@ namespace host
 // The live node with this marker, or nullptr.
 BaseList2D* FindNodeByMarker(Int64 marker);
 bool IsInstanceOf(const BaseList2D* node, Int32 type);
+
+// Calls f on op, its following siblings and all their children, depth first.
+template <typename F>
+void ForEachObject(BaseObject* op, F&& f)
+{
+    for (; op != nullptr; op = op->GetNext())
+    {
+        f(op);
+        ForEachObject(op->GetDown(), f);
+    }
+}
 }
 
 namespace cinema

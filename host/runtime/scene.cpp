@@ -157,20 +157,11 @@ void SendDocumentInfo(BaseDocument* doc, const std::vector<BaseObject*>& objects
     }
 }
 
-void CollectObjects(BaseObject* op, std::vector<BaseObject*>& out)
-{
-    for (; op != nullptr; op = op->GetNext())
-    {
-        out.push_back(op);
-        CollectObjects(op->GetDown(), out);
-    }
-}
-
-// The document event to every object of the document.
+// The document event to every object of the document (gathered first, so a handler may change the tree).
 void SendDocumentInfo(BaseDocument* doc, Int32 kind)
 {
     std::vector<BaseObject*> objects;
-    CollectObjects(doc->GetFirstObject(), objects);
+    ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) { objects.push_back(op); });
     SendDocumentInfo(doc, objects, kind);
 }
 } // namespace
