@@ -32,8 +32,8 @@ public:
     static void SetDocument(GeListNode* node, BaseDocument* doc) { node->_document = doc; }
     static BaseDocument* TopDocument(const GeListNode* node) { return node->_document; }
     static void SetInfo(BaseObject* op, Int32 info) { op->_info = info; }
-    // Takes over a freshly built cache (the old one is freed when it differs) and marks it current.
     static void InvalidateCache(BaseObject* op) { op->_cacheInvalid = true; }
+    // Takes over a freshly built cache (the old one is freed when it differs) and marks it current.
     static void SetCache(BaseObject* op, BaseObject* cache, BaseDocument* doc);
     static BaseObject*& FirstObject(BaseDocument* doc) { return doc->_firstObject; }
     static BaseMaterial*& FirstMaterial(BaseDocument* doc) { return doc->_firstMaterial; }
