@@ -71,7 +71,7 @@ class Fields
     {
         SkipBlanks();
         const Char* const stop = textnumbers::PlainInt32(_p, _end, value);
-        if (!EndsField(stop)) return textnumbers::ReadInt32(Next(), value);
+        if (!EndsField(stop)) [[unlikely]] return SlowInt32(value);
         _p = stop;
         return true;
     }
@@ -80,10 +80,13 @@ class Fields
     {
         SkipBlanks();
         const Char* const stop = textnumbers::PlainDecimal(_p, _end, value);
-        if (!EndsField(stop)) return textnumbers::ReadFloat(Next(), value);
+        if (!EndsField(stop)) [[unlikely]] return SlowFloat(value);
         _p = stop;
         return true;
     }
+
+    [[gnu::noinline]] Bool SlowInt32(Int32& value) { return textnumbers::ReadInt32(Next(), value); }
+    [[gnu::noinline]] Bool SlowFloat(Float& value) { return textnumbers::ReadFloat(Next(), value); }
 
     std::string_view Next()
     {
