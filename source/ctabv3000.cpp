@@ -35,20 +35,22 @@ class V30Lines
             std::string_view body(_line.Text(), size_t(_line.Length()));
             if (!IsV30Line(body)) return false;
             body.remove_prefix(body.size() > 6 ? 7 : 6);
-            while (!body.empty() && IsBlank(body.back()))
-                body.remove_suffix(1);
-            const Bool continued = !body.empty() && body.back() == '-';
-            if (continued) body.remove_suffix(1);
+            std::string_view part = body;
+            while (!part.empty() && IsBlank(part.back()))
+                part.remove_suffix(1);
+            const Bool continued = !part.empty() && part.back() == '-';
             if (!continued && _joined.IsEmpty())
             {
-                text = body; // the usual case: one line, read where it lies
+                text = body; // the usual case: one line, read where it lies, with the reader's NUL after it
                 return true;
             }
-            for (const Char c : body)
+            if (continued) part.remove_suffix(1);
+            for (const Char c : part)
                 iferr(_joined.Append(c)) return false;
             if (!continued)
             {
-                text = std::string_view(_joined.Begin(), size_t(_joined.GetCount()));
+                iferr(_joined.Append('\0')) return false; // ends the joined text as a line is ended
+                text = std::string_view(_joined.Begin(), size_t(_joined.GetCount() - 1));
                 return true;
             }
         }
@@ -70,7 +72,7 @@ class Fields
     Bool NextInt32(Int32& value)
     {
         SkipBlanks();
-        const Char* const stop = textnumbers::PlainInt32(_p, _end, value);
+        const Char* const stop = textnumbers::PlainInt32<true>(_p, _end, value);
         if (!EndsField(stop)) [[unlikely]] return SlowInt32(value);
         _p = stop;
         return true;
@@ -79,7 +81,7 @@ class Fields
     Bool NextFloat(Float& value)
     {
         SkipBlanks();
-        const Char* const stop = textnumbers::PlainDecimal(_p, _end, value);
+        const Char* const stop = textnumbers::PlainDecimal<true>(_p, _end, value);
         if (!EndsField(stop)) [[unlikely]] return SlowFloat(value);
         _p = stop;
         return true;
@@ -103,12 +105,12 @@ class Fields
   private:
     void SkipBlanks()
     {
-        while (_p != _end && IsBlank(*_p))
+        while (IsBlank(*_p)) // the NUL at the end stops it
             ++_p;
     }
 
     // Whether a number read in place up to stop is the whole field.
-    Bool EndsField(const Char* stop) const { return stop != nullptr && (stop == _end || IsBlank(*stop)); }
+    Bool EndsField(const Char* stop) const { return stop != nullptr && (IsBlank(*stop) || stop == _end); }
 
     // Just past the quote that closes the one at open; the end of the line when none does.
     const Char* QuotedEnd(const Char* open) const

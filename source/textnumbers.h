@@ -54,14 +54,17 @@ inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long&
 // A number in plain form at the front of [p, end), as writers put numbers in files: up to nine digits after
 // an optional minus, always an Int32. Answers where the digits stop, nullptr when there are none or more
 // (value is then untouched). Read in place, it spares the general conversion below for nearly every number of
-// a file.
+// a file. Terminated: the text is known to end in a character that is no digit, sign or point (a line of
+// LineReader ends in a NUL), so the loops need not look for its end.
+template <Bool kTerminated = false>
 inline const Char* PlainInt32(const Char* p, const Char* end, Int32& value)
 {
-    const Bool minus = p != end && *p == '-';
-    if (minus) ++p;
+    const auto digit = [end](const Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
+    const Bool minus = (kTerminated || p != end) && *p == '-';
+    p += minus;
     const Char* const first = p;
     unsigned n = 0; // wraps harmlessly past nine digits, which are refused below
-    while (p != end && unsigned(*p - '0') < 10)
+    while (digit(p))
         n = n * 10 + unsigned(*p++ - '0');
     if (p == first || p - first > 9) return nullptr;
     value = minus ? -Int32(n) : Int32(n);
@@ -70,21 +73,23 @@ inline const Char* PlainInt32(const Char* p, const Char* end, Int32& value)
 
 // The same for up to fifteen digits with at most one point. The digits and the power of ten are exact doubles
 // then, so the one division rounds as the general conversion does.
+template <Bool kTerminated = false>
 inline const Char* PlainDecimal(const Char* p, const Char* end, Float& value)
 {
     static constexpr Float kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const Bool minus = p != end && *p == '-';
-    if (minus) ++p;
+    const auto digit = [end](const Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
+    const Bool minus = (kTerminated || p != end) && *p == '-';
+    p += minus;
     unsigned long long mantissa = 0; // wraps harmlessly past fifteen digits, which are refused below
     const Char* const first = p;
-    while (p != end && unsigned(*p - '0') < 10)
+    while (digit(p))
         mantissa = mantissa * 10 + unsigned(*p++ - '0');
     Int digits = p - first, decimals = 0;
-    if (p != end && *p == '.')
+    if ((kTerminated || p != end) && *p == '.')
     {
         const Char* const fraction = ++p;
-        while (p != end && unsigned(*p - '0') < 10)
+        while (digit(p))
             mantissa = mantissa * 10 + unsigned(*p++ - '0');
         decimals = p - fraction;
         digits += decimals;
