@@ -4,6 +4,8 @@
 #include "textnumbers.h"
 #include "symbolcache.h"
 
+#include <cstring>
+
 namespace
 {
 Bool IsBlank(Char c)
@@ -14,8 +16,7 @@ Bool IsBlank(Char c)
 // "M  V30", then a blank or the end of the line.
 Bool IsV30Line(std::string_view line)
 {
-    return line.size() >= 6 && line[0] == 'M' && line[1] == ' ' && line[2] == ' ' && line[3] == 'V' &&
-           line[4] == '3' && line[5] == '0' && (line.size() == 6 || IsBlank(line[6]));
+    return line.size() >= 6 && std::memcmp(line.data(), "M  V30", 6) == 0 && (line.size() == 6 || IsBlank(line[6]));
 }
 
 // The "M  V30 " lines of the table, one logical line at a time: a line ending in "-" goes on in the next one.
@@ -25,38 +26,63 @@ class V30Lines
     explicit V30Lines(LineReader& line) : _line(line) {}
 
     // The next logical line without its prefix; false at any line that is not an "M  V30" line (the end of
-    // the file reads as an empty line), or when a continued line finds no memory.
+    // the file reads as an empty line), or when a continued line finds no memory. The text is followed by a
+    // NUL, as a line of the reader is.
     Bool Next(std::string_view& text)
+    {
+        std::string_view body;
+        if (!NextV30(body)) return false;
+        if (!Continued(body))
+        {
+            text = body; // the usual case: one line, read where it lies
+            return true;
+        }
+        return Joined(body, text);
+    }
+
+  private:
+    // The next line if it is an "M  V30" line, without the prefix.
+    Bool NextV30(std::string_view& body)
+    {
+        _line.Next();
+        body = std::string_view(_line.Text(), size_t(_line.Length()));
+        if (!IsV30Line(body)) return false;
+        body.remove_prefix(body.size() > 6 ? 7 : 6);
+        return true;
+    }
+
+    // Whether the text ends in "-", blanks after it aside; takes the "-" and those blanks off if so.
+    static Bool Continued(std::string_view& text)
+    {
+        std::string_view t = text;
+        while (!t.empty() && IsBlank(t.back()))
+            t.remove_suffix(1);
+        if (t.empty() || t.back() != '-') return false;
+        t.remove_suffix(1);
+        text = t;
+        return true;
+    }
+
+    // The lines that continue body, joined to it.
+    Bool Joined(std::string_view body, std::string_view& text)
     {
         _joined.Flush();
         for (;;)
         {
-            _line.Next();
-            std::string_view body(_line.Text(), size_t(_line.Length()));
-            if (!IsV30Line(body)) return false;
-            body.remove_prefix(body.size() > 6 ? 7 : 6);
-            std::string_view part = body;
-            while (!part.empty() && IsBlank(part.back()))
-                part.remove_suffix(1);
-            const Bool continued = !part.empty() && part.back() == '-';
-            if (!continued && _joined.IsEmpty())
-            {
-                text = body; // the usual case: one line, read where it lies, with the reader's NUL after it
-                return true;
-            }
-            if (continued) part.remove_suffix(1);
-            for (const Char c : part)
+            for (const Char c : body)
                 iferr(_joined.Append(c)) return false;
-            if (!continued)
-            {
-                iferr(_joined.Append('\0')) return false; // ends the joined text as a line is ended
-                text = std::string_view(_joined.Begin(), size_t(_joined.GetCount() - 1));
-                return true;
-            }
+            if (!NextV30(body)) return false;
+            if (!Continued(body)) break;
         }
+        while (!body.empty() && IsBlank(body.back()))
+            body.remove_suffix(1);
+        for (const Char c : body)
+            iferr(_joined.Append(c)) return false;
+        iferr(_joined.Append('\0')) return false; // ends the joined text as a line is ended
+        text = std::string_view(_joined.Begin(), size_t(_joined.GetCount() - 1));
+        return true;
     }
 
-  private:
     LineReader& _line;
     maxon::BaseArray<Char> _joined;
 };
