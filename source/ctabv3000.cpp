@@ -201,12 +201,12 @@ class TableReader
             if (!f.NextInt32(index)) return Is(text, "END", "ATOM"); // the end, or no atom line
             std::string_view type = f.Next();
             if (type == "NOT") f.Next(); // "NOT [list]": a query, never an element
-            AtomRecord atom{-1, 0.0, 0.0, 0.0};
-            if (!f.NextFloat(atom.x) || !f.NextFloat(atom.y) || !f.NextFloat(atom.z)) return false;
-            atom.elementIndex = type == "NOT" ? -1 : _symbols.Find(type, _elements);
+            Float x = 0.0, y = 0.0, z = 0.0;
+            if (!f.NextFloat(x) || !f.NextFloat(y) || !f.NextFloat(z)) return false;
+            const Int32 element = type == "NOT" ? -1 : _symbols.Find(type, _elements);
             const Bool named = _numbers.Add(index);
-            if (!named || atom.elementIndex < 0) continue;
-            iferr(_atoms.Append(atom)) continue; // no room: the atom is left out, as are the bonds to it
+            if (!named || element < 0) continue;
+            iferr(_atoms.Append(AtomRecord{element, x, y, z})) continue; // no room: the atom is left out, as are the bonds to it
             _numbers.HoldLast(Int32(_atoms.GetCount()));
         }
         return false;
