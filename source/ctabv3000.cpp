@@ -1,6 +1,7 @@
 #include "ctabv3000.h"
 
 #include "atomnumbers.h"
+#include "noinline.h"
 #include "textnumbers.h"
 #include "symbolcache.h"
 
@@ -63,8 +64,8 @@ class V30Lines
         return true;
     }
 
-    // The lines that continue body, joined to it.
-    Bool Joined(std::string_view body, std::string_view& text)
+    // The lines that continue body, joined to it (rare, so kept out of the per-line path).
+    TESSARY_NOINLINE Bool Joined(std::string_view body, std::string_view& text)
     {
         _joined.Flush();
         for (;;)
@@ -113,8 +114,9 @@ class Fields
         return true;
     }
 
-    [[gnu::noinline]] Bool SlowInt32(Int32& value) { return textnumbers::ReadInt32(Next(), value); }
-    [[gnu::noinline]] Bool SlowFloat(Float& value) { return textnumbers::ReadFloat(Next(), value); }
+    // A field that is no plain number: the host's conversion decides.
+    TESSARY_NOINLINE Bool SlowInt32(Int32& value) { return textnumbers::ReadInt32(Next(), value); }
+    TESSARY_NOINLINE Bool SlowFloat(Float& value) { return textnumbers::ReadFloat(Next(), value); }
 
     std::string_view Next()
     {
