@@ -7,17 +7,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace
 {
 const std::string kV2000 = TESSARY_SOURCE_DIR "/examples/carbon-999.mol";
 
-// Made once per run, in the temporary folder; removed at exit.
+// Made once per run, in the temporary folder under a name of its own, so runs side by side do not share it;
+// removed at exit.
 const std::string& V3000File()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "tessary-bench-100000.mol").string();
+        const std::string name = "tessary-bench-100000-" + std::to_string(std::random_device{}()) + ".mol";
+        const std::string p = (std::filesystem::temp_directory_path() / name).string();
         bigmolecule::WriteMolfile(p, bigmolecule::Make(100000), "Generated 100000", true);
         std::atexit([] { std::filesystem::remove(V3000File()); });
         return p;

@@ -17,7 +17,8 @@ Bool IsBlank(Char c)
 // "M  V30", then a blank or the end of the line.
 Bool IsV30Line(std::string_view line)
 {
-    return line.size() >= 6 && std::memcmp(line.data(), "M  V30", 6) == 0 && (line.size() == 6 || IsBlank(line[6]));
+    return line.size() >= 6 && std::memcmp(line.data(), "M  V30", 6) == 0 &&
+           (line.size() == 6 || IsBlank(line[6]));
 }
 
 // The "M  V30 " lines of the table, one logical line at a time: a line ending in "-" goes on in the next one.
@@ -208,7 +209,8 @@ class TableReader
             const Int32 element = type == "NOT" ? -1 : _symbols.Find(type, _elements);
             const Bool named = _numbers.Add(index);
             if (!named || element < 0) continue;
-            iferr(_atoms.Append(AtomRecord{element, x, y, z})) continue; // no room: the atom is left out, as are the bonds to it
+            // No room: the atom is left out, as are the bonds to it.
+            iferr(_atoms.Append(AtomRecord{element, x, y, z})) continue;
             _numbers.HoldLast(Int32(_atoms.GetCount()));
         }
         return false;

@@ -55,6 +55,7 @@ class LineReader
         return !_failed;
     }
 
+    // The line, with a NUL after its last character.
     const Char* Text() const { return _line; }
     Int Length() const { return _length; }
 

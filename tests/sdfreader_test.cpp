@@ -176,7 +176,8 @@ TEST_F(SdfRead, V3000TablesYieldWhatWasReadUpToTheFault)
     };
     const Case cases[] = {
         {"small.mol", all, allBonds},
-        // Lines continued inside a field, a quoted property, and an S-group block passed over.
+        // Lines continued inside a field, blanks after lines and after their "-", a quoted property, and an
+        // S-group block passed over.
         {"continued.mol", all, allBonds},
         {"bad/counts-above-the-blocks.mol", all, allBonds},
         {"bad/counts-below-the-blocks.mol", all, allBonds},

@@ -54,6 +54,36 @@ TEST(TextNumbers, ReadAsTheHostReads)
     }
 }
 
+// The in-place readers of the molfile lines stop at the NUL after a line instead of testing for its end; they
+// must read every text as the readers that test for it.
+TEST(TextNumbers, InPlaceReadersAgreeWhetherTheyTestForTheEndOrStopAtTheNul)
+{
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string text;
+        const char alphabet[] = "0123456789.-- ";
+        for (int n = int(random() % 20); n > 0; --n)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE("\"" + text + "\"");
+        const Char* const begin = text.c_str(); // ends in a NUL
+        const Char* const end = begin + text.size();
+        Int32 i = -1, iTerminated = -1;
+        const Char* const stop = textnumbers::PlainInt32(begin, end, i);
+        EXPECT_EQ(textnumbers::PlainInt32<true>(begin, end, iTerminated), stop);
+        EXPECT_EQ(iTerminated, i);
+        Float f = -1.0, fTerminated = -1.0;
+        const Char* const decimalStop = textnumbers::PlainDecimal(begin, end, f);
+        EXPECT_EQ(textnumbers::PlainDecimal<true>(begin, end, fTerminated), decimalStop);
+        EXPECT_TRUE(SameFloat(fTerminated, f));
+    }
+}
+
 // Colours are hexadecimal RRGGBB fields, read as the host reads "0x" and the field.
 TEST(TextNumbers, HexColoursReadAsTheHostReads)
 {
