@@ -264,6 +264,34 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
     EXPECT_EQ(sweeps, 3);
 }
 
+TEST_F(MessagesTest, MergingASceneReadsOnlyTheMergedMolecules)
+{
+    testutil::TempDir dir;
+    const std::string file = (dir.Path() / "molecule.mol").string();
+    std::filesystem::copy_file(kBenzene, file);
+    BaseObject* op = LoadMolecule(file);
+    ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
+    const std::string scene = (dir.Path() / "scene.tsc").string();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+    host::NodeMessages::Clear();
+
+    ASSERT_TRUE(host::MergeScene(doc, scene));
+    ASSERT_EQ(doc->GetFirstObject(), op);
+    BaseObject* merged = op->GetNext(); // merged objects come after those already there
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(Data(merged)->atoms.GetCount(), 4);
+    EXPECT_EQ(host::NodeMessages::TypesFor(merged), (std::vector<Int32>{MSG_DOCUMENTINFO, MSG_UPDATE}));
+    EXPECT_EQ(Data(op)->atoms.GetCount(), 12);
+    EXPECT_TRUE(host::NodeMessages::TypesFor(op).empty());
+
+    const std::string missing = (dir.Path() / "missing.tsc").string();
+    std::string error;
+    EXPECT_FALSE(host::MergeScene(doc, missing, &error));
+    EXPECT_EQ(error, "cannot open " + missing);
+    EXPECT_EQ(merged->GetNext(), nullptr);
+}
+
 TEST_F(MessagesTest, SavingAndClosingLeaveTheMoleculeAlone)
 {
     // The host tells the objects of a document when it is saved, opened and closed; only opening reads the

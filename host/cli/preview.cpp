@@ -228,7 +228,6 @@ std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>
         const double scale = shape.sphere ? EvenScale(world[i]) : 0.0;
         if (scale > 0.0)
         {
-            p.sphere = true;
             p.centre = view.Halved(TransformPoint(world[i], shape.centre));
             p.radius = shape.radius * 0.5 * scale;
             p.flatness = shape.flatness;

@@ -179,7 +179,6 @@ class Registry
 {
 public:
     static const ObjectPlugin* FindObjectPlugin(Int32 id);
-    static std::vector<const ObjectPlugin*> ObjectPlugins();
     // The static description registered under the plug-in id.
     static const std::vector<DescriptionEntry>* FindDescription(Int32 id);
     static void Clear();

@@ -32,14 +32,6 @@ const ObjectPlugin* Registry::FindObjectPlugin(Int32 id)
     return it != State().objects.end() ? &it->second : nullptr;
 }
 
-std::vector<const ObjectPlugin*> Registry::ObjectPlugins()
-{
-    std::vector<const ObjectPlugin*> out;
-    for (const auto& [id, plugin] : State().objects)
-        out.push_back(&plugin);
-    return out;
-}
-
 const std::vector<host::DescriptionEntry>* Registry::FindDescription(Int32 id)
 {
     auto it = State().descriptions.find(id);
