@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "c4d.h"
 #include "host.h"
@@ -327,6 +328,34 @@ TEST_F(HostArray, FailedCopyLeavesTheDestinationEmpty)
     EXPECT_TRUE(dst.CopyFrom(src) == maxon::OK);
     EXPECT_EQ(Joined(dst), "1;2;3;4;5;");
     EXPECT_EQ(Joined(src), "1;2;3;4;5;");
+}
+
+// A link finds its node through the node's marker, while nodes around it come and go by the thousand, as the
+// objects of a cache do on every build.
+TEST(HostContainer, LinksFindTheirNodesWhileNodesComeAndGo)
+{
+    BaseDocument* doc = BaseDocument::Alloc();
+    std::vector<BaseObject*> objects;
+    for (int i = 0; i < 10000; ++i)
+    {
+        objects.push_back(BaseObject::Alloc(Onull));
+        doc->InsertObject(objects.back(), nullptr);
+    }
+    BaseContainer links;
+    links.SetLink(1, objects[0]);
+    links.SetLink(2, objects[5000]);
+    links.SetLink(3, objects[9999]);
+    for (int i = 1; i < 9999; ++i)
+        BaseObject::Free(objects[i]);
+    EXPECT_EQ(links.GetLink(1, doc), objects[0]);
+    EXPECT_EQ(links.GetLink(2, doc), nullptr);
+    EXPECT_EQ(links.GetLink(3, doc), objects[9999]);
+    // Nodes made later never answer for a freed node's link.
+    for (int i = 0; i < 10000; ++i)
+        doc->InsertObject(BaseObject::Alloc(Onull), nullptr);
+    EXPECT_EQ(links.GetLink(2, doc), nullptr);
+    EXPECT_EQ(links.GetLink(1, doc), objects[0]);
+    BaseDocument::Free(doc);
 }
 
 TEST(HostContainer, MissingIdsAnswerDefaultsAndValuesRoundTrip)

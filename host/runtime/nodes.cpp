@@ -3,16 +3,17 @@
 // documents.cpp.
 #include "nodes.h"
 
+#include "markers.h"
+
 #include <algorithm>
-#include <unordered_map>
 
 namespace host
 {
 namespace
 {
-std::unordered_map<Int64, BaseList2D*>& Markers()
+MarkerTable& Markers()
 {
-    static std::unordered_map<Int64, BaseList2D*> markers;
+    static MarkerTable markers;
     return markers;
 }
 Int64 g_nextMarker = 1;
@@ -20,8 +21,7 @@ Int64 g_nextMarker = 1;
 
 BaseList2D* FindNodeByMarker(Int64 marker)
 {
-    auto it = Markers().find(marker);
-    return it != Markers().end() ? it->second : nullptr;
+    return Markers().Find(marker);
 }
 
 BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc)
@@ -186,7 +186,7 @@ BaseDocument* GeListNode::GetDocument() const
 
 BaseList2D::BaseList2D(Int32 type) : GeListNode(type), _marker(host::g_nextMarker++)
 {
-    host::Markers()[_marker] = this;
+    host::Markers().Set(_marker, this);
 }
 
 BaseList2D::~BaseList2D()
@@ -196,22 +196,22 @@ BaseList2D::~BaseList2D()
         t->_owner = nullptr;
         delete t;
     }
-    host::Markers().erase(_marker);
+    host::Markers().Erase(_marker);
 }
 
 void BaseList2D::SetMarker(Int64 marker)
 {
     if (marker == 0 || marker == _marker)
         return;
-    host::Markers().erase(_marker);
+    host::Markers().Erase(_marker);
     // A node that held the marker before keeps working under a new one.
     if (BaseList2D* other = host::FindNodeByMarker(marker))
     {
         other->_marker = host::g_nextMarker++;
-        host::Markers()[other->_marker] = other;
+        host::Markers().Set(other->_marker, other);
     }
     _marker = marker;
-    host::Markers()[_marker] = this;
+    host::Markers().Set(_marker, this);
     if (marker >= host::g_nextMarker)
         host::g_nextMarker = marker + 1;
 }
