@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "c4d.h"
 #include "host.h"
+#include "markers.h"
 #include "testutil.h"
 
 #include <cstring>
@@ -356,6 +358,33 @@ TEST(HostContainer, LinksFindTheirNodesWhileNodesComeAndGo)
     EXPECT_EQ(links.GetLink(2, doc), nullptr);
     EXPECT_EQ(links.GetLink(1, doc), objects[0]);
     BaseDocument::Free(doc);
+}
+
+// Markers read from a file may lie far apart; they must not cost a page of the handed-out markers each, and
+// the largest one must not make the next handed-out marker overflow.
+TEST(HostMarkers, MarkersFromAFileCostNoPagesAndNeverOverflow)
+{
+    host::MarkerTable table;
+    std::vector<BaseList2D*> nodes;
+    for (int i = 0; i < 3; ++i)
+        nodes.push_back(reinterpret_cast<BaseList2D*>(std::uintptr_t(0x1000 * (i + 1))));
+    const Int64 first = table.Enter(nodes[0]);
+    EXPECT_EQ(table.PageCount(), 1u);
+    for (Int64 i = 1; i <= 20000; ++i)
+        table.Adopt(i * 4096 + 100, nodes[1]);
+    EXPECT_EQ(table.PageCount(), 1u);
+    EXPECT_EQ(table.Find(4096 * 7 + 100), nodes[1]);
+    EXPECT_EQ(table.Find(first), nodes[0]);
+    // Handed out above every adopted marker, and adopting a handed-out marker takes it from its page.
+    const Int64 next = table.Enter(nodes[2]);
+    EXPECT_GT(next, 20000 * 4096 + 100);
+    table.Adopt(first, nodes[1]);
+    EXPECT_EQ(table.Find(first), nodes[1]);
+    table.Erase(first);
+    EXPECT_EQ(table.Find(first), nullptr);
+    table.Adopt(std::numeric_limits<Int64>::max(), nodes[0]);
+    EXPECT_EQ(table.Find(std::numeric_limits<Int64>::max()), nodes[0]);
+    EXPECT_EQ(table.Enter(nodes[2]), next + 1);
 }
 
 TEST(HostContainer, MissingIdsAnswerDefaultsAndValuesRoundTrip)

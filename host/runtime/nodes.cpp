@@ -16,7 +16,6 @@ MarkerTable& Markers()
     static MarkerTable markers;
     return markers;
 }
-Int64 g_nextMarker = 1;
 } // namespace
 
 BaseList2D* FindNodeByMarker(Int64 marker)
@@ -184,10 +183,7 @@ BaseDocument* GeListNode::GetDocument() const
 
 // ---- BaseList2D
 
-BaseList2D::BaseList2D(Int32 type) : GeListNode(type), _marker(host::g_nextMarker++)
-{
-    host::Markers().Set(_marker, this);
-}
+BaseList2D::BaseList2D(Int32 type) : GeListNode(type), _marker(host::Markers().Enter(this)) {}
 
 BaseList2D::~BaseList2D()
 {
@@ -206,14 +202,9 @@ void BaseList2D::SetMarker(Int64 marker)
     host::Markers().Erase(_marker);
     // A node that held the marker before keeps working under a new one.
     if (BaseList2D* other = host::FindNodeByMarker(marker))
-    {
-        other->_marker = host::g_nextMarker++;
-        host::Markers().Set(other->_marker, other);
-    }
+        other->_marker = host::Markers().Enter(other);
     _marker = marker;
-    host::Markers().Set(_marker, this);
-    if (marker >= host::g_nextMarker)
-        host::g_nextMarker = marker + 1;
+    host::Markers().Adopt(marker, this);
 }
 
 Bool BaseList2D::IsInstanceOf(Int32 type) const
