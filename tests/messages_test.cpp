@@ -292,6 +292,29 @@ TEST_F(MessagesTest, MergingASceneReadsOnlyTheMergedMolecules)
     EXPECT_EQ(merged->GetNext(), nullptr);
 }
 
+TEST_F(MessagesTest, ACutShortSceneFailsWithAReason)
+{
+    testutil::TempDir dir;
+    BaseObject* op = LoadMolecule(kBenzene);
+    ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
+    const std::string scene = (dir.Path() / "scene.tsc").string();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    std::ifstream in(scene, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    const std::string cut = (dir.Path() / "cut.tsc").string();
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+    {
+        SCOPED_TRACE("cut at " + std::to_string(length) + " of " + std::to_string(bytes.size()));
+        std::ofstream(cut, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(length));
+        std::string error;
+        BaseDocument* opened = host::OpenScene(cut, &error);
+        EXPECT_EQ(opened, nullptr);
+        EXPECT_FALSE(error.empty());
+        if (opened != nullptr) host::CloseDocument(opened);
+    }
+}
+
 TEST_F(MessagesTest, SavingAndClosingLeaveTheMoleculeAlone)
 {
     // The host tells the objects of a document when it is saved, opened and closed; only opening reads the

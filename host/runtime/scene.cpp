@@ -125,7 +125,11 @@ bool ReadScene(host::Stream& hf, BaseDocument* doc, bool merge, std::vector<Base
     }
     Int32 materials = 0;
     if (!hf.ReadInt32(&materials) || materials < 0)
+    {
+        if (error != nullptr)
+            *error = "damaged material list";
         return false;
+    }
     for (Int32 i = 0; i < materials && hf.GetError() == FILEERROR::NONE; ++i)
     {
         Int32 type = 0;
