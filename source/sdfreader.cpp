@@ -4,6 +4,7 @@
 #include "ctabv3000.h"
 #include "symbolcache.h"
 #include "textfile.h"
+#include "textnumbers.h"
 
 namespace
 {
@@ -79,12 +80,9 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
     // Counts line: aaabbb... (atoms in columns 0-2, bonds in 3-5), the version at its end.
     line.Next();
     const std::string_view counts = line.Field(0, line.Length());
-    size_t first = counts.find_first_not_of(" \t\r\n\v\f");
-    size_t last = counts.find_last_not_of(" \t\r\n\v\f");
-    const size_t trimmed = first == std::string_view::npos ? 0 : last - first + 1;
     if (IsV3000(counts))
         ReadV3000Table(line, elements, atoms, bonds);
-    else if (trimmed >= 6)
+    else if (textnumbers::Trimmed(counts).size() >= 6)
         ReadV2000Table(line, elements, atoms, bonds);
     // Nothing after the bond block is read: properties, data items and further records of an SD file.
     in.close();
