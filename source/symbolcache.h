@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elementtable.h"
+#include "textnumbers.h"
 
 #include <string_view>
 
@@ -13,10 +14,11 @@ class SymbolCache
     Int32 Find(std::string_view symbol, const ElementTable& elements)
     {
         // Longer than any symbol of the table: looked up every time, never kept.
-        if (symbol.size() > sizeof _entries[0].text) return FindElementIndex(AsString(symbol), elements);
+        if (symbol.size() > sizeof _entries[0].text)
+            return FindElementIndex(textnumbers::StringOf(symbol), elements);
         for (Int i = 0; i < _count; ++i)
             if (Same(_entries[i], symbol)) return _entries[i].index;
-        const Int32 index = FindElementIndex(AsString(symbol), elements);
+        const Int32 index = FindElementIndex(textnumbers::StringOf(symbol), elements);
         Entry& slot = _entries[_count < kSize ? _count++ : (_next++ % kSize)];
         slot.length = Int(symbol.size());
         symbol.copy(slot.text, symbol.size());
@@ -26,13 +28,6 @@ class SymbolCache
 
   private:
     static constexpr Int kSize = 8;
-
-    static String AsString(std::string_view symbol)
-    {
-        String s;
-        s.SetCString(symbol.data(), Int(symbol.size()));
-        return s;
-    }
 
     // Symbols are a few characters: compared here rather than by a call.
     static Bool Same(const auto& entry, std::string_view symbol)

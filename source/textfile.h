@@ -72,12 +72,7 @@ class LineReader
     Float FloatField(Int start, Int count) const { return textnumbers::ToFloat(Field(start, count)); }
 
     // The line as a host string.
-    String Line() const
-    {
-        String s;
-        s.SetCString(_line, _length);
-        return s;
-    }
+    String Line() const { return textnumbers::StringOf(std::string_view(_line, size_t(_length))); }
 
   private:
     static constexpr Int kMaxLine = 9998;

@@ -173,4 +173,12 @@ inline std::string CharsOf(const String& s)
     out.resize(size_t(s.GetLength()));
     return out;
 }
+
+// And back: characters read from a file as a host string.
+inline String StringOf(std::string_view chars)
+{
+    String s;
+    s.SetCString(chars.data(), Int(chars.size()));
+    return s;
+}
 } // namespace textnumbers
