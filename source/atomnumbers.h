@@ -23,33 +23,22 @@ class AtomNumbers
         if (!Room(_held) || (!_inOrder && !Room(_numbers))) return false;
         _held.Append(0) iferr_cannot_fail("room was made");
         if (!_inOrder) _numbers.Append(number) iferr_cannot_fail("room was made");
-        _sorted = _inOrder;
         return true;
     }
 
     // The atom the last line added became.
-    void HoldLast(Int32 held)
-    {
-        _held[_held.GetCount() - 1] = held;
-        _sorted = _inOrder;
-    }
+    void HoldLast(Int32 held) { _held[_held.GetCount() - 1] = held; }
 
     // The held atom of the line the number names; 0 when no line has the number, or its atom was left out.
     // Of lines that share a number, the first counts.
     Int32 Held(Int32 number)
     {
         if (_inOrder) return number >= 1 && number <= _held.GetCount() ? _held[number - 1] : 0;
-        if (!_sorted && !Sort()) return 0;
-        Int lo = 0, hi = _byNumber.GetCount();
-        while (lo < hi)
-        {
-            const Int mid = lo + (hi - lo) / 2;
-            if (_byNumber[mid].number < number)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo < _byNumber.GetCount() && _byNumber[lo].number == number ? _held[_byNumber[lo].line] : 0;
+        // Sorted anew once lines were added after the last sort.
+        if (_byNumber.GetCount() != _numbers.GetCount() && !Sort()) return 0;
+        const auto found = std::lower_bound(_byNumber.Begin(), _byNumber.End(), number,
+                                            [](const Entry& e, Int32 n) { return e.number < n; });
+        return found != _byNumber.End() && found->number == number ? _held[found->line] : 0;
     }
 
   private:
@@ -86,7 +75,6 @@ class AtomNumbers
         std::sort(_byNumber.Begin(), _byNumber.End(),
                   [](const Entry& a, const Entry& b)
                   { return a.number != b.number ? a.number < b.number : a.line < b.line; });
-        _sorted = true;
         return true;
     }
 
@@ -94,5 +82,4 @@ class AtomNumbers
     maxon::BaseArray<Int32> _numbers; // per line, once the lines left the order 1, 2, 3, ...
     maxon::BaseArray<Entry> _byNumber;
     Bool _inOrder = true;
-    Bool _sorted = true;
 };
