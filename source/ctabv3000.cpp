@@ -99,25 +99,12 @@ class Fields
     // False when there is no field or it is no number.
     Bool NextInt32(Int32& value)
     {
-        SkipBlanks();
-        const Char* const stop = textnumbers::PlainInt32<true>(_p, _end, value);
-        if (!EndsField(stop)) [[unlikely]] return SlowInt32(value);
-        _p = stop;
-        return true;
+        return NextNumber<textnumbers::PlainInt32<true>, textnumbers::ReadInt32>(value);
     }
-
     Bool NextFloat(Float& value)
     {
-        SkipBlanks();
-        const Char* const stop = textnumbers::PlainDecimal<true>(_p, _end, value);
-        if (!EndsField(stop)) [[unlikely]] return SlowFloat(value);
-        _p = stop;
-        return true;
+        return NextNumber<textnumbers::PlainDecimal<true>, textnumbers::ReadFloat>(value);
     }
-
-    // A field that is no plain number: the host's conversion decides.
-    TESSARY_NOINLINE Bool SlowInt32(Int32& value) { return textnumbers::ReadInt32(Next(), value); }
-    TESSARY_NOINLINE Bool SlowFloat(Float& value) { return textnumbers::ReadFloat(Next(), value); }
 
     std::string_view Next()
     {
@@ -132,6 +119,20 @@ class Fields
     }
 
   private:
+    template <auto kPlain, auto kRead, typename T>
+    Bool NextNumber(T& value)
+    {
+        SkipBlanks();
+        const Char* const stop = kPlain(_p, _end, value);
+        if (!EndsField(stop)) [[unlikely]] return Slow<kRead>(value);
+        _p = stop;
+        return true;
+    }
+
+    // A field that is no plain number: the host's conversion decides.
+    template <auto kRead, typename T>
+    TESSARY_NOINLINE Bool Slow(T& value) { return kRead(Next(), value); }
+
     void SkipBlanks()
     {
         while (IsBlank(*_p)) // the NUL at the end stops it
