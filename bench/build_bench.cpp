@@ -8,33 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 using namespace cinema;
 
 namespace
 {
-// Generated V3000 files, one per size, made on first use and removed at exit.
-const std::string& MoleculeFile(int atoms)
-{
-    static std::map<int, std::string> files;
-    auto it = files.find(atoms);
-    if (it != files.end())
-        return it->second;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tessary-bench-" + std::to_string(atoms) + ".mol")).string();
-    bigmolecule::WriteMolfile(path, bigmolecule::Make(atoms), "Generated " + std::to_string(atoms), true);
-    if (files.empty())
-        std::atexit([] {
-            for (const auto& [n, p] : files)
-                std::filesystem::remove(p);
-        });
-    return files[atoms] = path;
-}
-
 struct Session
 {
     host::Module module;
@@ -48,7 +28,7 @@ struct Session
         doc = BaseDocument::Alloc();
         op = BaseObject::Alloc(1060013);
         doc->InsertObject(op, nullptr);
-        host::SetUserParameter(op, 20000, GeData(Filename(MoleculeFile(atoms).c_str())));
+        host::SetUserParameter(op, 20000, GeData(Filename(bigmolecule::TemporaryMolfile(atoms).c_str())));
     }
     ~Session()
     {

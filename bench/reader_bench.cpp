@@ -5,27 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace
 {
 const std::string kV2000 = TESSARY_SOURCE_DIR "/examples/carbon-999.mol";
 
-// Made once per run, in the temporary folder under a name of its own, so runs side by side do not share it;
-// removed at exit.
 const std::string& V3000File()
 {
-    static const std::string path = [] {
-        const std::string name = "tessary-bench-100000-" + std::to_string(std::random_device{}()) + ".mol";
-        const std::string p = (std::filesystem::temp_directory_path() / name).string();
-        bigmolecule::WriteMolfile(p, bigmolecule::Make(100000), "Generated 100000", true);
-        std::atexit([] { std::filesystem::remove(V3000File()); });
-        return p;
-    }();
-    return path;
+    return bigmolecule::TemporaryMolfile(100000);
 }
 
 // The floor: the same file read line by line through a buffer of the reader's size, nothing parsed.

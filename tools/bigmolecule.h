@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,5 +142,23 @@ inline bool WriteMolfile(const std::string& path, const Molecule& m, const std::
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << MolfileText(m, name, v3000, wrap);
     return bool(out);
+}
+
+// A V3000 file of the generated molecule of n atoms in the temporary folder, written on first use under a
+// name of this run's own, so runs side by side do not share it; removed at exit.
+inline const std::string& TemporaryMolfile(int n)
+{
+    static std::map<int, std::string> files;
+    if (const auto it = files.find(n); it != files.end()) return it->second;
+    if (files.empty())
+        std::atexit([] {
+            for (const auto& [atoms, path] : files)
+                std::filesystem::remove(path);
+        });
+    const std::string name =
+        "tessary-bench-" + std::to_string(n) + "-" + std::to_string(std::random_device{}()) + ".mol";
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    WriteMolfile(path, Make(n), "Generated " + std::to_string(n), true);
+    return files[n] = path;
 }
 } // namespace bigmolecule
