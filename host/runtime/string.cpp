@@ -267,11 +267,6 @@ String String::GetTrimmed() const
     return copy.Trim();
 }
 
-Int32 CStringToInt32Impl(const Char* text, Int length, Bool* error)
-{
-    return ParseInteger<Int32>(std::string_view(text, size_t(length < 0 ? 0 : length)), error, 10);
-}
-
 namespace
 {
 // Plain decimals such as "-1.2345", the whole of a molfile's coordinates, without the general parser: with at
@@ -310,11 +305,10 @@ bool ParsePlainDecimal(std::string_view t, double& value)
         value = -value;
     return true;
 }
-} // namespace
 
-Float CStringToFloatImpl(const Char* text, Int length, Bool* error)
+Float ParseFloat(std::string_view text, Bool* error)
 {
-    std::string_view t = TrimView(std::string_view(text, size_t(length < 0 ? 0 : length)));
+    std::string_view t = TrimView(text);
     double plain = 0.0;
     if (ParsePlainDecimal(t, plain))
     {
@@ -339,6 +333,7 @@ Float CStringToFloatImpl(const Char* text, Int length, Bool* error)
         *error = false;
     return value;
 }
+} // namespace
 
 Int32 String::ToInt32(Bool* error) const
 {
@@ -352,8 +347,7 @@ Int64 String::ToInt64(Bool* error) const
 
 Float String::ToFloat(Bool* error) const
 {
-    std::string_view v = V(*this);
-    return CStringToFloatImpl(v.data(), Int(v.size()), error);
+    return ParseFloat(V(*this), error);
 }
 
 Bool String::operator==(const String& other) const
@@ -463,17 +457,14 @@ String MakeString(std::string_view text)
 
 Int32 CStringToInt32(const Char* text, Int length, Bool* error)
 {
-    return maxon::CStringToInt32Impl(text, length, error);
+    return maxon::ParseInteger<Int32>(std::string_view(text, size_t(length < 0 ? 0 : length)), error, 10);
 }
 
 Float CStringToFloat(const Char* text, Int length, Bool* error)
 {
-    return maxon::CStringToFloatImpl(text, length, error);
+    return maxon::ParseFloat(std::string_view(text, size_t(length < 0 ? 0 : length)), error);
 }
-} // namespace host
 
-namespace host
-{
 Int64 LiveStrings()
 {
     return maxon::g_liveBuffers.load(std::memory_order_relaxed);
