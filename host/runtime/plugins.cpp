@@ -46,19 +46,29 @@ void Registry::Clear()
     State().descriptions.clear();
 }
 
+namespace
+{
+// The entry whose first level is id, or nullptr.
+const DescriptionEntry* FindEntry(const std::vector<DescriptionEntry>& entries, Int32 id)
+{
+    for (const auto& e : entries)
+        if (e.id.GetDepth() > 0 && e.id[0].id == id)
+            return &e;
+    return nullptr;
+}
+} // namespace
+
 DescID ParameterId(BaseList2D* node, Int32 id)
 {
     if (const auto* entries = Registry::FindDescription(node->GetType()))
-        for (const auto& e : *entries)
-            if (e.id.GetDepth() > 0 && e.id[0].id == id)
-                return e.id;
+        if (const DescriptionEntry* e = FindEntry(*entries, id))
+            return e->id;
     // A parameter the node adds itself: the attribute manager knows it from the node's own description.
     Description description;
     DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
     if (BuildDescription(node, description, flags))
-        for (const auto& e : DescriptionEntries(description))
-            if (e.id.GetDepth() > 0 && e.id[0].id == id)
-                return e.id;
+        if (const DescriptionEntry* e = FindEntry(DescriptionEntries(description), id))
+            return e->id;
     return DescID::Create(DescLevel(id, DTYPE_NONE, 0));
 }
 
