@@ -288,8 +288,7 @@ Bool GeResource::Init(const Filename& path, Bool)
     const Filename resFolder = path.IsPopulated() ? path + Filename("res") : Filename();
     _path = resFolder;
     std::map<Int32, String> strings;
-    std::string error;
-    if (!resFolder.IsPopulated() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, &error))
+    if (!resFolder.IsPopulated() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, nullptr))
         return false;
     _handle = g_nextTable++;
     StringTables()[_handle] = std::move(strings);
