@@ -47,7 +47,7 @@ std::pair<size_t, std::uint32_t> Utf8Lead(unsigned char lead)
     return {0, 0};
 }
 
-// glTF strings are UTF-8, and the JSON writer throws on anything else: names typed by users or read from
+// glTF strings are UTF-8, and the JSON writer copies bytes as they are: names typed by users or read from
 // files may hold other bytes. Each byte that does not start a valid sequence becomes U+FFFD.
 std::string ValidUtf8(std::string_view s)
 {
@@ -123,7 +123,7 @@ double Channel(double v)
 class ModelPlan
 {
   public:
-    explicit ModelPlan(const MeshScene& scene) : _scene(scene)
+    explicit ModelPlan(const MeshScene& scene)
     {
         nodeMesh.assign(scene.nodes.size(), -1);
         for (size_t i = 0; i < scene.nodes.size(); ++i)
@@ -186,7 +186,6 @@ class ModelPlan
         return _meshes[key] = int(meshes.size()) - 1;
     }
 
-    const MeshScene& _scene;
     std::map<int, int> _geometry;
     std::map<std::pair<int, int>, int> _meshes;
     std::map<std::tuple<std::array<double, 3>, bool, std::string>, int> _materials;
