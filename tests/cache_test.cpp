@@ -9,6 +9,7 @@
 
 using namespace cinema;
 using testutil::Color;
+using testutil::Data;
 using testutil::TagTypes;
 
 namespace
@@ -351,10 +352,10 @@ TEST_F(CacheTest, CleanCacheIsReturnedUnchanged)
     EXPECT_EQ(Build(op), first);
     // Even the preset write-back waits for a rebuild.
     op->GetDataInstance()->SetVector(OXTESSARY_HYDROGEN_COLOR, Vector(0, 1, 0));
-    op->GetNodeData<MoleculeObject>()->presets[0].hydrogen = Vector(1, 0, 0);
+    Data(op)->presets[0].hydrogen = Vector(1, 0, 0);
     HierarchyHelp hh(doc, 1.0, nullptr);
-    EXPECT_EQ(op->GetNodeData<MoleculeObject>()->GetVirtualObjects(op, &hh), first);
-    EXPECT_EQ(op->GetNodeData<MoleculeObject>()->presets[0].hydrogen, Vector(1, 0, 0));
+    EXPECT_EQ(Data(op)->GetVirtualObjects(op, &hh), first);
+    EXPECT_EQ(Data(op)->presets[0].hydrogen, Vector(1, 0, 0));
     // A user edit, or an update message, asks for a new one.
     Set(op, OXTESSARY_ATOM_RADIUS, GeData(30.0));
     BaseObject* second = Build(op);

@@ -17,10 +17,10 @@ TEST_F(CopyFaultsTest, EachArrayThatCannotBeCopiedStaysEmpty)
     ASSERT_NE(src, nullptr);
     AddSlot(src, "C", NewMaterial("Carbon"));
     Build(src);
-    const auto* from = src->GetNodeData<MoleculeObject>();
+    const MoleculeObject* from = testutil::Data(src);
     ASSERT_EQ(from->elementSettings.GetCount(), 1);
     BaseObject* dst = NewMolecule();
-    auto* to = dst->GetNodeData<MoleculeObject>();
+    MoleculeObject* to = testutil::Data(dst);
     // The arrays of the copy grow in this order, each once, from nothing; the bonds are not copied without their
     // atoms.
     struct Case

@@ -14,7 +14,7 @@ class ExecutionTest : public testutil::ModuleTest
 TEST_F(ExecutionTest, EntersThePassAsAGeneratorAndTakesTheSnapshot)
 {
     BaseObject* op = NewMolecule();
-    auto* mol = op->GetNodeData<MoleculeObject>();
+    MoleculeObject* mol = testutil::Data(op);
     PriorityList list;
     EXPECT_TRUE(mol->AddToExecution(op, &list));
     const auto& entries = HostNodeAccess::Entries(list);

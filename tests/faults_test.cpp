@@ -66,7 +66,7 @@ Held HeldBy(BaseObject* op)
     Held h;
     if (op == nullptr || op->GetType() != testutil::kMoleculeId)
         return h;
-    const auto* mol = op->GetNodeData<MoleculeObject>();
+    const MoleculeObject* mol = testutil::Data(op);
     h.exists = true;
     h.elements = mol->elements.GetCount();
     h.presets = mol->presets.GetCount();

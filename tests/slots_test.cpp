@@ -27,7 +27,7 @@ protected:
     std::vector<Int32> Codes(BaseObject* op)
     {
         std::vector<Int32> out;
-        for (const ElementSettings& s : op->GetNodeData<MoleculeObject>()->elementSettings)
+        for (const ElementSettings& s : testutil::Data(op)->elementSettings)
             out.push_back(s.code);
         return out;
     }
