@@ -1,4 +1,5 @@
 // The command line, run as a user runs it: exit status, standard output and standard error, files written.
+#include "pngpicture.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <sys/wait.h>
 
 namespace
@@ -281,18 +281,11 @@ TEST_F(CliTest, GlbPassesTheValidatorAndThePreviewHasItsSize)
     const Result r =
         Run({testutil::SourcePath("examples/aspirin.mol"), "--glb", glb, "--png", png, "--size", "320x200"});
     ASSERT_EQ(r.status, 0) << r.err;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
-    EXPECT_EQ(image.width, 320u);
-    EXPECT_EQ(image.height, 200u);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    std::set<unsigned> colours;
-    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
-        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
-    EXPECT_GT(colours.size(), 200u); // shaded balls, not a blank picture
+    testutil::Picture picture;
+    ASSERT_TRUE(testutil::ReadPng(png, &picture));
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 200);
+    EXPECT_GT(testutil::ColourCount(picture), 200u); // shaded balls, not a blank picture
 
     const std::string validator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
     if (!std::filesystem::exists(testutil::SourcePath("tools/gltf-validator/node_modules")))

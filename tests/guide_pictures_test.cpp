@@ -119,10 +119,7 @@ TEST(GuidePictures, SubsetComesOutAsDecodablePicturesThatShowTheirSetting)
         {
             EXPECT_EQ(p->width, 160);
             EXPECT_EQ(p->height, 120);
-            std::set<unsigned> colours;
-            for (size_t i = 0; i + 2 < p->rgb.size(); i += 3)
-                colours.insert(p->rgb[i] << 16 | p->rgb[i + 1] << 8 | p->rgb[i + 2]);
-            EXPECT_GT(colours.size(), 50u) << a << " / " << b << ": a blank picture";
+            EXPECT_GT(testutil::ColourCount(*p), 50u) << a << " / " << b << ": a blank picture";
         }
         EXPECT_GT(DifferentPixelShare(pa, pb), 0.01) << a << " and " << b << " look the same";
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,14 @@ inline testing::AssertionResult ReadPng(const std::string& path, Picture* pictur
         return testing::AssertionFailure() << "cannot decode " << path << ": " << message;
     }
     return testing::AssertionSuccess();
+}
+
+// How many different colours the picture holds: a shaded picture has many, a blank one next to none.
+inline std::size_t ColourCount(const Picture& picture)
+{
+    std::set<unsigned> colours;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        colours.insert(unsigned(picture.rgb[i]) << 16 | unsigned(picture.rgb[i + 1]) << 8 | picture.rgb[i + 2]);
+    return colours.size();
 }
 } // namespace testutil
