@@ -136,6 +136,7 @@ TEST_F(HostileTest, ExtremeCoordinatesAndParameters)
     const std::string extreme = Molfile(
         {{"1.0e308", "0.0", "0.0", "C"}, {"-1.0e308", "0.0", "0.0", "O"}, {"0.0", "1.0e308", "-1.0e308", "H"}},
         {{1, 2, 1}, {1, 3, 1}});
+    const std::string small = testutil::ReadFile(kSmall);
     struct Case
     {
         const char* what;
@@ -146,19 +147,19 @@ TEST_F(HostileTest, ExtremeCoordinatesAndParameters)
     const Case cases[] = {
         {"scaled down, all fits", extreme, {{OXTESSARY_SCALE, GeData(1e-10)}}, {"C", "O", "H", "bond", "bond"}},
         {"the default scale overflows every position", extreme, {}, {}},
-        {"an infinite scale", testutil::ReadFile(kSmall), {{OXTESSARY_SCALE, GeData(HUGE_VAL)}}, {}},
-        {"a scale that is no number", testutil::ReadFile(kSmall), {{OXTESSARY_SCALE, GeData(std::nan(""))}}, {}},
+        {"an infinite scale", small, {{OXTESSARY_SCALE, GeData(HUGE_VAL)}}, {}},
+        {"a scale that is no number", small, {{OXTESSARY_SCALE, GeData(std::nan(""))}}, {}},
         {"radii beyond the largest double: carbon's sphere, and nuclei twice the radius",
-         testutil::ReadFile(kSmall),
+         small,
          {{OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(0))},
           {OXTESSARY_RADIUS_SCALE, GeData(2.6e306)},
           {OXTESSARY_SHOW_NUCLEUS, GeData(true)},
           {OXTESSARY_NUCLEUS_SCALE, GeData(2.0)}},
          {"H nucleus", "O", "H", "N", "bond", "bond", "bond"}},
-        {"a fixed radius of infinity", testutil::ReadFile(kSmall),
+        {"a fixed radius of infinity", small,
          {{OXTESSARY_ATOM_RADIUS, GeData(HUGE_VAL)}, {OXTESSARY_DISPLAY, GeData(Int32(1))}}, {}},
         {"tubes thicker than the largest double: only the single bond",
-         testutil::ReadFile(kSmall),
+         small,
          {{OXTESSARY_BOND_RADIUS, GeData(1e308)}, {OXTESSARY_DISPLAY, GeData(Int32(2))}},
          {"bond"}},
     };
