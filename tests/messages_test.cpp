@@ -39,7 +39,22 @@ protected:
 
     void ShortenTheTable() { std::ofstream(copy.res / "ptable.csv") << kShortTable; }
 
+    // A molecule loaded from a file of its own, which ReplaceTheFile changes behind its back: only a read of the
+    // file sees the change.
+    BaseObject* LoadFromItsOwnFile()
+    {
+        std::filesystem::copy_file(kBenzene, file, std::filesystem::copy_options::overwrite_existing);
+        return LoadMolecule(file);
+    }
+
+    void ReplaceTheFile()
+    {
+        std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+    }
+
     ModuleCopy copy;
+    testutil::TempDir dir;
+    const std::string file = (dir.Path() / "molecule.mol").string();
 };
 
 TEST_F(MessagesTest, ParameterSetRows)
@@ -122,8 +137,6 @@ TEST_F(MessagesTest, OnlyTheOneLevelIdOfAParameterCounts)
 
 TEST_F(MessagesTest, DocumentEventRows)
 {
-    testutil::TempDir dir;
-    const std::string file = (dir.Path() / "molecule.mol").string();
     struct Case
     {
         Int32 kind;
@@ -141,12 +154,11 @@ TEST_F(MessagesTest, DocumentEventRows)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
-        std::filesystem::copy_file(kBenzene, file, std::filesystem::copy_options::overwrite_existing);
-        BaseObject* op = LoadMolecule(file);
+        BaseObject* op = LoadFromItsOwnFile();
         ASSERT_NE(op, nullptr);
         ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
         // What only a read of the file and of the stored slot count can see.
-        std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+        ReplaceTheFile();
         op->GetDataInstance()->SetInt32(OXTESSARY_MATERIAL_COUNT, 2);
         op->SetName(String("Renamed"));
         const UInt32 dirty = op->GetDirty(DIRTYFLAGS::DATA);
@@ -266,14 +278,11 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
 
 TEST_F(MessagesTest, MergingASceneReadsOnlyTheMergedMolecules)
 {
-    testutil::TempDir dir;
-    const std::string file = (dir.Path() / "molecule.mol").string();
-    std::filesystem::copy_file(kBenzene, file);
-    BaseObject* op = LoadMolecule(file);
+    BaseObject* op = LoadFromItsOwnFile();
     ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
     const std::string scene = (dir.Path() / "scene.tsc").string();
     ASSERT_TRUE(host::SaveScene(doc, scene));
-    std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+    ReplaceTheFile();
     host::NodeMessages::Clear();
 
     ASSERT_TRUE(host::MergeScene(doc, scene));
@@ -319,12 +328,9 @@ TEST_F(MessagesTest, SavingAndClosingLeaveTheMoleculeAlone)
 {
     // The host tells the objects of a document when it is saved, opened and closed; only opening reads the
     // molecule file again.
-    testutil::TempDir dir;
-    const std::string file = (dir.Path() / "molecule.mol").string();
-    std::filesystem::copy_file(kBenzene, file);
-    BaseObject* op = LoadMolecule(file);
+    BaseObject* op = LoadFromItsOwnFile();
     ASSERT_EQ(Data(op)->atoms.GetCount(), 12);
-    std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
+    ReplaceTheFile();
     const std::string scene = (dir.Path() / "scene.tsc").string();
     host::NodeMessages::Clear();
     ASSERT_TRUE(host::SaveScene(doc, scene));
