@@ -9,15 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace
 {
-struct Result
-{
-    int status = -1;
-    std::string out, err;
-};
+using Result = testutil::RunResult;
 
 std::string Quote(const std::string& s)
 {
@@ -32,19 +27,10 @@ class CliTest : public ::testing::Test
 protected:
     Result Run(const std::vector<std::string>& args)
     {
-        std::string cmd = Quote(TESSARY_HOST_PATH) + " --module " + Quote(TESSARY_MODULE_PATH) +
-                          " --examples " + Quote(testutil::SourcePath("examples")) + " --out " +
-                          Quote((dir.Path() / "out").string());
-        for (const auto& a : args)
-            cmd += " " + Quote(a);
-        const std::string out = (dir.Path() / "stdout").string(), err = (dir.Path() / "stderr").string();
-        cmd += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = testutil::ReadFile(out);
-        r.err = testutil::ReadFile(err);
-        return r;
+        std::vector<std::string> argv{TESSARY_HOST_PATH, "--module", TESSARY_MODULE_PATH, "--examples",
+                                      testutil::SourcePath("examples"), "--out", (dir.Path() / "out").string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testutil::Run(argv, dir.Path());
     }
     std::string Path(const std::string& name) const { return (dir.Path() / name).string(); }
 
@@ -169,18 +155,18 @@ TEST_F(CliTest, UsageErrorsGiveOneLineAndStatusTwo)
 
 TEST_F(CliTest, HelpAndVersionNeedNothingElse)
 {
-    const std::string host = Quote(TESSARY_HOST_PATH);
-    const std::string out = Path("out.txt");
     // Without --module, as a user types it; every option ./tessary documents is listed.
-    ASSERT_EQ(std::system((host + " --help >" + Quote(out)).c_str()), 0);
-    const std::string help = testutil::ReadFile(out);
+    const Result r = testutil::Run({TESSARY_HOST_PATH, "--help"}, dir.Path());
+    ASSERT_EQ(r.status, 0);
+    const std::string& help = r.out;
     EXPECT_NE(help.find("\nUsage: tessary [OPTIONS] [FILE]\n"), std::string::npos) << help;
     for (const char* option : {"--set NAME=VALUE", "--material TEXT=R,G,B", "--json", "--tree", "--describe",
                                "--glb FILE", "--png FILE", "--size WxH", "--save FILE", "--open FILE",
                                "--version", "--module FILE", "--examples DIR", "--out DIR", "Exit status:"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    ASSERT_EQ(std::system((host + " --version >" + Quote(out)).c_str()), 0);
-    EXPECT_EQ(testutil::ReadFile(out).rfind("tessary ", 0), 0u);
+    const Result version = testutil::Run({TESSARY_HOST_PATH, "--version"}, dir.Path());
+    ASSERT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tessary ", 0), 0u);
 }
 
 TEST_F(CliTest, OptionsTakeTheirValueAfterAnEqualsSign)

@@ -6,53 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
 namespace fs = std::filesystem;
 
-struct Result
-{
-    int status = -1;
-    std::string out, err;
-};
+using Result = testutil::RunResult;
 
-// Runs the script with args, without a shell in between, standard output and error into files of dir.
+// Runs the script with args, standard output and error into files of dir.
 Result RunScript(const fs::path& dir, const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{"/bin/bash", testutil::SourcePath("tools/make_guide_pictures.sh")};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) == 0)
-    {
-        int raw = 0;
-        if (waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = testutil::ReadFile(out);
-    r.err = testutil::ReadFile(err);
-    return r;
+    return testutil::Run(argv, dir);
 }
 
 std::vector<std::string> HostArgs()

@@ -1,8 +1,9 @@
-// Helpers shared by the tests: temporary folders and files.
+// Helpers shared by the tests: temporary folders and files, and programs run as a user runs them.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testutil
 {
@@ -24,4 +25,15 @@ private:
 
 std::string SourcePath(const std::string& relative);
 std::string ReadFile(const std::string& path);
+
+// What a program left when it ended: its exit status (-1 when it did not exit) and its two outputs.
+struct RunResult
+{
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs argv (argv[0] the program's path) without a shell in between, standard output and error into files of
+// dir, and waits for it.
+RunResult Run(const std::vector<std::string>& argv, const std::filesystem::path& dir);
 } // namespace testutil
