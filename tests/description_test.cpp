@@ -36,14 +36,20 @@ std::vector<SlotEntry> SlotEntries(const Description& description)
     return out;
 }
 
-// Slot s as the description must add it: the group in the materials group, then its parameters in the group.
-std::vector<SlotEntry> ExpectedSlot(Int32 s)
+// The first count slots as the description must add them, each its group in the materials group, then its
+// parameters in the group.
+std::vector<SlotEntry> ExpectedSlots(Int32 count)
 {
-    const Int32 b = 20 * s;
-    const Int32 g = 15021 + b;
-    return {{g, 1, 15000},         {15023 + b, 400006001, g}, {15024 + b, 133, g}, {15031 + b, 15, g},
-            {15025 + b, 130, g},   {15030 + b, 400006001, g}, {15026 + b, 19, g},  {15027 + b, 19, g},
-            {15028 + b, 19, g},    {15029 + b, 19, g}};
+    std::vector<SlotEntry> out;
+    for (Int32 s = 0; s < count; ++s)
+    {
+        const Int32 b = 20 * s;
+        const Int32 g = 15021 + b;
+        out.insert(out.end(), {{g, 1, 15000}, {15023 + b, 400006001, g}, {15024 + b, 133, g},
+                               {15031 + b, 15, g}, {15025 + b, 130, g}, {15030 + b, 400006001, g},
+                               {15026 + b, 19, g}, {15027 + b, 19, g}, {15028 + b, 19, g}, {15029 + b, 19, g}});
+    }
+    return out;
 }
 
 // Differences between two settings containers, key by key (nested containers compare in order).
@@ -177,10 +183,7 @@ TEST_F(DescriptionTest, SlotsComeInOrderWithTheirIdsTypesAndParents)
     EXPECT_TRUE(Has(flags, DESCFLAGS_DESC::LOADED));
     // The static description comes first, unchanged; the slots follow it.
     ASSERT_EQ(host::DescriptionEntries(description).size(), StaticEntries() + 30);
-    std::vector<SlotEntry> expected;
-    for (Int32 s = 0; s < 3; ++s)
-        for (const SlotEntry& e : ExpectedSlot(s))
-            expected.push_back(e);
+    const std::vector<SlotEntry> expected = ExpectedSlots(3);
     EXPECT_EQ(SlotEntries(description), expected);
     // Slot 2 in numbers: its group 15061 and its parameters 15063 to 15071.
     EXPECT_EQ(expected[20].id, 15061);
@@ -305,9 +308,7 @@ TEST_F(DescriptionTest, RefusedEntryStopsTheDescriptionWithoutTheLoadedFlag)
         host::Faults::Clear();
         EXPECT_FALSE(Has(flags, DESCFLAGS_DESC::LOADED));
         // The entries before the refused one stay, in order.
-        std::vector<SlotEntry> expected = ExpectedSlot(0);
-        for (const SlotEntry& e : ExpectedSlot(1))
-            expected.push_back(e);
+        std::vector<SlotEntry> expected = ExpectedSlots(2);
         expected.resize(size_t(k));
         EXPECT_EQ(SlotEntries(description), expected);
         // The next showing is whole.
