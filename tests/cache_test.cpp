@@ -374,11 +374,8 @@ TEST_F(CacheTest, DumpShowsTheHierarchy)
                     "\"params\": {\"1110\": 25.0, \"1111\": 24},\"tags\": [{\"type\": 5612}],\"children\": []}]}");
 }
 
-class ShortTableTest : public testutil::ModuleTest
+class ShortTableTest : public testutil::ModuleCopyTest
 {
-protected:
-    std::string ModulePath() override { return copy.modulePath; }
-    testutil::ModuleCopy copy;
 };
 
 TEST_F(ShortTableTest, AtomsBeyondAShorterTableAreLeftOutButTheirBondsStay)

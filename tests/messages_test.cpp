@@ -9,7 +9,6 @@
 
 using namespace cinema;
 using testutil::Data;
-using testutil::ModuleCopy;
 
 namespace
 {
@@ -32,11 +31,9 @@ std::vector<Vector> PresetColors(const ColorPreset& p)
 } // namespace
 
 // A module copy whose element table the tests can change after the objects were made.
-class MessagesTest : public testutil::ModuleTest
+class MessagesTest : public testutil::ModuleCopyTest
 {
 protected:
-    std::string ModulePath() override { return copy.modulePath; }
-
     void ShortenTheTable() { std::ofstream(copy.res / "ptable.csv") << kShortTable; }
 
     // A molecule loaded from a file of its own, which ReplaceTheFile changes behind its back: only a read of the
@@ -52,7 +49,6 @@ protected:
         std::filesystem::copy_file(kSmall, file, std::filesystem::copy_options::overwrite_existing);
     }
 
-    ModuleCopy copy;
     testutil::TempDir dir;
     const std::string file = (dir.Path() / "molecule.mol").string();
 };

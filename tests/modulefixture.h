@@ -134,4 +134,13 @@ protected:
     host::Module module;
     cinema::BaseDocument* doc = nullptr;
 };
+
+// The module loaded from a copy of its own, for tests that change its resources.
+class ModuleCopyTest : public ModuleTest
+{
+protected:
+    std::string ModulePath() override { return copy.modulePath; }
+
+    ModuleCopy copy;
+};
 } // namespace testutil

@@ -6,7 +6,6 @@
 
 using namespace cinema;
 using testutil::Data;
-using testutil::ModuleCopy;
 
 namespace
 {
@@ -70,7 +69,7 @@ TEST_F(ObjectTest, NewObjectHasTheDefaults)
     EXPECT_TRUE(host::HostLog::Entries().empty());
 }
 
-class MissingTableTest : public testutil::ModuleTest
+class MissingTableTest : public testutil::ModuleCopyTest
 {
 protected:
     std::string ModulePath() override
@@ -78,7 +77,6 @@ protected:
         std::filesystem::remove(copy.res / "ptable.csv");
         return copy.modulePath;
     }
-    ModuleCopy copy;
 };
 
 TEST_F(MissingTableTest, InitShowsItsMessageAndFails)
@@ -332,11 +330,8 @@ TEST_F(ObjectTest, ExecutionPassTakesTheSnapshot)
     EXPECT_EQ(Data(op)->bondRadius, 7.5);
 }
 
-class ColorSourceReloadTest : public testutil::ModuleTest
+class ColorSourceReloadTest : public testutil::ModuleCopyTest
 {
-protected:
-    std::string ModulePath() override { return copy.modulePath; }
-    ModuleCopy copy;
 };
 
 TEST_F(ColorSourceReloadTest, ReloadsTheTableSilently)
