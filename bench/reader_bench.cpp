@@ -36,8 +36,8 @@ void BM_ReadSdf(benchmark::State& state, const std::string& (*file)())
 {
     ElementTable table;
     LoadElementTable(table, Filename(TESSARY_SOURCE_DIR "/res"));
-    AtomArray atoms;
-    BondArray bonds;
+    AtomList atoms;
+    BondList bonds;
     SdfReader reader;
     const Filename name(file().c_str());
     for (auto _ : state)

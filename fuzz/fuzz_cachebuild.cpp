@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+using namespace cinema;
+
 namespace
 {
 const Int32 kModes[] = {OXTESSARY_ATOM_RADIUS_MODE, OXTESSARY_DISPLAY,         OXTESSARY_COLOR_SOURCE,

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+using namespace cinema;
+
 namespace
 {
 const char* const kSymbols[] = {"H", "c", " O ", "he", "Xx", "", "-", " \t", "RRGGBB"};
@@ -40,7 +42,7 @@ bool SameNumber(double a, double b)
 bool Matches(const ElementRecord& row, const char* symbol)
 {
     String wanted = String(symbol).ToUpper();
-    wanted.Trim();
+    if (wanted.Trim() != maxon::OK) return false;
     return wanted.IsPopulated() && row.symbol.ToUpper() == wanted;
 }
 } // namespace

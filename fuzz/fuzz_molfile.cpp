@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace cinema;
+
 namespace
 {
 const char* const kNames[] = {"input.sdf", "input.mol", "input.mol2", "input.pdb", "input", "input.MOL"};

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+using namespace cinema;
+
 namespace
 {
 // One atom of each preset slot: hydrogen, carbon, oxygen, nitrogen and sulphur for "other".

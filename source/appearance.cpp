@@ -5,6 +5,8 @@
 #include "oxtessary.h"
 #include "ttexture.h"
 
+using namespace cinema;
+
 namespace
 {
 // Display colours show wherever an object has no material.

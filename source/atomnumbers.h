@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-using namespace cinema;
 
 // Which held atom (1-based position in the atom array, 0 for none) each atom line of the file became, by the
 // number that names the line: its position in V2000, its index field in V3000. Memory grows with the lines
@@ -15,11 +14,11 @@ class AtomNumbers
   public:
     // Makes the entry of the next atom line, holding no atom yet; false when there is no memory for it (the
     // line's atom is then best left out, as no bond could name it).
-    Bool Add(Int32 number)
+    maxon::Bool Add(maxon::Int32 number)
     {
         // Numbered 1, 2, 3, ... as writers do: the entry of number n is entry n - 1, and the numbers need not
         // be kept. The first line out of that order makes them be kept from then on.
-        if (_inOrder && number != Int32(_held.GetCount() + 1) && !KeepNumbers()) return false;
+        if (_inOrder && number != maxon::Int32(_held.GetCount() + 1) && !KeepNumbers()) return false;
         if (!Room(_held) || (!_inOrder && !Room(_numbers))) return false;
         _held.Append(0) iferr_cannot_fail("room was made");
         if (!_inOrder) _numbers.Append(number) iferr_cannot_fail("room was made");
@@ -27,50 +26,50 @@ class AtomNumbers
     }
 
     // The atom the last line added became.
-    void HoldLast(Int32 held) { _held[_held.GetCount() - 1] = held; }
+    void HoldLast(maxon::Int32 held) { _held[_held.GetCount() - 1] = held; }
 
     // The held atom of the line the number names; 0 when no line has the number, or its atom was left out.
     // Of lines that share a number, the first counts.
-    Int32 Held(Int32 number)
+    maxon::Int32 Held(maxon::Int32 number)
     {
         if (_inOrder) return number >= 1 && number <= _held.GetCount() ? _held[number - 1] : 0;
         // Sorted anew once lines were added after the last sort.
         if (_byNumber.GetCount() != _numbers.GetCount() && !Sort()) return 0;
         const auto found = std::lower_bound(_byNumber.Begin(), _byNumber.End(), number,
-                                            [](const Entry& e, Int32 n) { return e.number < n; });
+                                            [](const Entry& e, maxon::Int32 n) { return e.number < n; });
         return found != _byNumber.End() && found->number == number ? _held[found->line] : 0;
     }
 
   private:
     struct Entry
     {
-        Int32 number;
-        Int line; // position among the lines added
+        maxon::Int32 number;
+        maxon::Int line; // position among the lines added
     };
 
     // The numbers of the lines so far, which were 1, 2, 3, ...
-    Bool KeepNumbers()
+    maxon::Bool KeepNumbers()
     {
         iferr(_numbers.EnsureCapacity(_held.GetCount())) return false;
-        for (Int i = 0; i < _held.GetCount(); ++i)
-            _numbers.Append(Int32(i + 1)) iferr_cannot_fail("the capacity is there");
+        for (maxon::Int i = 0; i < _held.GetCount(); ++i)
+            _numbers.Append(maxon::Int32(i + 1)) iferr_cannot_fail("the capacity is there");
         _inOrder = false;
         return true;
     }
 
     // Room for one more, grown as Append grows: after this, appending cannot fail.
-    static Bool Room(maxon::BaseArray<Int32>& a)
+    static maxon::Bool Room(maxon::BaseArray<maxon::Int32>& a)
     {
-        return a.GetCount() < a.GetCapacity() ||
-               a.EnsureCapacity(a.GetCapacity() < 4 ? 4 : a.GetCapacity() * 2) == maxon::OK;
+        return a.GetCount() < a.GetCapacityCount() ||
+               a.EnsureCapacity(a.GetCapacityCount() < 4 ? 4 : a.GetCapacityCount() * 2) == maxon::OK;
     }
 
     // By number, and of equal numbers in line order, so the first of them is found first.
-    Bool Sort()
+    maxon::Bool Sort()
     {
         _byNumber.Flush();
         iferr(_byNumber.EnsureCapacity(_numbers.GetCount())) return false;
-        for (Int i = 0; i < _numbers.GetCount(); ++i)
+        for (maxon::Int i = 0; i < _numbers.GetCount(); ++i)
             _byNumber.Append(Entry{_numbers[i], i}) iferr_cannot_fail("the capacity is there");
         std::sort(_byNumber.Begin(), _byNumber.End(),
                   [](const Entry& a, const Entry& b)
@@ -78,8 +77,8 @@ class AtomNumbers
         return true;
     }
 
-    maxon::BaseArray<Int32> _held;    // per line
-    maxon::BaseArray<Int32> _numbers; // per line, once the lines left the order 1, 2, 3, ...
+    maxon::BaseArray<maxon::Int32> _held;    // per line
+    maxon::BaseArray<maxon::Int32> _numbers; // per line, once the lines left the order 1, 2, 3, ...
     maxon::BaseArray<Entry> _byNumber;
-    Bool _inOrder = true;
+    maxon::Bool _inOrder = true;
 };

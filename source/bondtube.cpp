@@ -3,6 +3,8 @@
 
 #include "ospline.h"
 
+using namespace cinema;
+
 namespace
 {
 void FreeObject(BaseObject* op)

@@ -5,39 +5,39 @@
 
 struct ColorPreset
 {
-    Vector hydrogen;
-    Vector carbon;
-    Vector oxygen;
-    Vector nitrogen;
-    Vector other;
+    maxon::Vector hydrogen;
+    maxon::Vector carbon;
+    maxon::Vector oxygen;
+    maxon::Vector nitrogen;
+    maxon::Vector other;
 };
 
 using ColorPresetList = maxon::BaseArray<ColorPreset>;
 
-constexpr Int32 DEFAULT_PRESET_COUNT = 6;
+constexpr maxon::Int32 DEFAULT_PRESET_COUNT = 6;
 
 // The built-in palette of preset index (0 to 5); other indices get preset 0's.
-const ColorPreset& DefaultColorPreset(Int32 index);
+const ColorPreset& DefaultColorPreset(maxon::Int32 index);
 
 // -1 rebuilds the list from the six defaults; 0 to 5 puts that preset back to its defaults (when the list
 // holds it); any other index does nothing.
-void RestoreColorPresets(ColorPresetList& presets, Int32 index);
+void RestoreColorPresets(ColorPresetList& presets, maxon::Int32 index);
 
 // Slot of an element in a preset: 0 hydrogen, 1 carbon, 2 oxygen, 3 nitrogen, 4 other.
-Int32 PresetSlotOfElement(Int32 elementIndex);
-const Vector& PresetSlot(const ColorPreset& preset, Int32 slot);
-Vector& PresetSlot(ColorPreset& preset, Int32 slot);
+maxon::Int32 PresetSlotOfElement(maxon::Int32 elementIndex);
+const maxon::Vector& PresetSlot(const ColorPreset& preset, maxon::Int32 slot);
+maxon::Vector& PresetSlot(ColorPreset& preset, maxon::Int32 slot);
 
 // The preset at index, or the defaults of that index when the list does not hold it.
-const ColorPreset& PresetOrDefault(const ColorPresetList& presets, Int32 index);
+const ColorPreset& PresetOrDefault(const ColorPresetList& presets, maxon::Int32 index);
 
 // Shows preset index in the five colour parameters.
-void ShowColorPreset(BaseContainer& data, const ColorPresetList& presets, Int32 index);
+void ShowColorPreset(cinema::BaseContainer& data, const ColorPresetList& presets, maxon::Int32 index);
 // Stores the five colour parameters into preset index, when the list holds it.
-void TakeColorPresetEdits(const BaseContainer& data, ColorPresetList& presets, Int32 index);
+void TakeColorPresetEdits(const cinema::BaseContainer& data, ColorPresetList& presets, maxon::Int32 index);
 
 // The stored form: the count, then five colours per preset.
-void WriteColorPresets(const ColorPresetList& presets, HyperFile* hf);
+void WriteColorPresets(const ColorPresetList& presets, cinema::HyperFile* hf);
 // Replaces the list with the stored presets. A damaged stream stops at its end, keeping the presets read
 // whole; a negative count reads nothing.
-void ReadColorPresets(ColorPresetList& presets, HyperFile* hf);
+void ReadColorPresets(ColorPresetList& presets, cinema::HyperFile* hf);

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+using namespace cinema;
+
 namespace
 {
 Bool IsBlank(Char c)
@@ -72,16 +74,20 @@ class V30Lines
         for (;;)
         {
             for (const Char c : body)
-                iferr(_joined.Append(c)) return false;
+            {
+                iferr (_joined.Append(c)) return false;
+            }
             if (!NextV30(body)) return false;
             if (!Continued(body)) break;
         }
         while (!body.empty() && IsBlank(body.back()))
             body.remove_suffix(1);
         for (const Char c : body)
-            iferr(_joined.Append(c)) return false;
+        {
+            iferr (_joined.Append(c)) return false;
+        }
         iferr(_joined.Append('\0')) return false; // ends the joined text as a line is ended
-        text = std::string_view(_joined.Begin(), size_t(_joined.GetCount() - 1));
+        text = std::string_view(_joined.GetFirst(), size_t(_joined.GetCount() - 1));
         return true;
     }
 
@@ -172,7 +178,7 @@ Bool Is(std::string_view text, std::string_view first, std::string_view second)
 class TableReader
 {
   public:
-    TableReader(LineReader& line, const ElementTable& elements, AtomArray& atoms, BondArray& bonds)
+    TableReader(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
         : _lines(line), _elements(elements), _atoms(atoms), _bonds(bonds)
     {
     }
@@ -250,14 +256,14 @@ class TableReader
 
     V30Lines _lines;
     const ElementTable& _elements;
-    AtomArray& _atoms;
-    BondArray& _bonds;
+    AtomList& _atoms;
+    BondList& _bonds;
     AtomNumbers _numbers;
     SymbolCache _symbols;
 };
 } // namespace
 
-void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomArray& atoms, BondArray& bonds)
+void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
 {
     TableReader(line, elements, atoms, bonds).Read();
 }

@@ -4,6 +4,8 @@
 #include "customgui_linkbox.h"
 #include "oxtessary.h"
 
+using namespace cinema;
+
 namespace
 {
 
@@ -227,7 +229,9 @@ Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocu
             if (record.code == SETTINGS_CODE_NONE)
             {
                 // The special texts are upper case; the comparison ignores case.
-                const String trimmed = text.GetTrimmed().ToUpper();
+                String trimmed = text.ToUpper();
+                iferr (trimmed.Trim())
+                    trimmed = String(); // no memory: the text then names nothing
                 for (const SpecialCode& special : kSpecialCodes)
                     if (trimmed == String(special.text))
                     {

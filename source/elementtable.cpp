@@ -2,6 +2,8 @@
 
 #include "textfile.h"
 
+using namespace cinema;
+
 namespace
 {
 // Colours are hexadecimal RRGGBB; bits above the 24 are ignored.
@@ -18,9 +20,9 @@ Float ParseRadius(std::string_view field)
     return field.empty() ? 1.0 : textnumbers::ToFloat(field);
 }
 
-Char UpperCase(Char c)
+Utf32Char UpperCase(Utf32Char c)
 {
-    return c >= 'a' && c <= 'z' ? Char(c - 'a' + 'A') : c;
+    return c >= 'a' && c <= 'z' ? Utf32Char(c - 'a' + 'A') : c;
 }
 
 // a equals upper when its letters are made upper case.
@@ -46,7 +48,7 @@ Bool ParseElementLine(std::string_view line, ElementRecord& record)
         switch (field)
         {
             case 0:
-                record.symbol.SetCString(text.data(), Int(text.size()));
+                record.symbol = textnumbers::StringOf(text);
                 break;
             case 1:
                 record.color = ParseColor(text);
@@ -76,7 +78,8 @@ Bool ParseElementLine(const String& line, ElementRecord& record)
 Int32 FindElementIndex(const String& symbol, const ElementTable& table)
 {
     String wanted = symbol.ToUpper();
-    wanted.Trim();
+    iferr (wanted.Trim())
+        return -1; // no memory to compare with
     if (wanted.IsEmpty())
         return -1; // no text names no element, even where the table has a row without a symbol
     const Int count = table.GetCount() < 0x7fffffff ? table.GetCount() : 0x7fffffff;

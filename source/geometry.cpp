@@ -4,6 +4,8 @@
 #include "osphere.h"
 #include "oxtessary.h"
 
+using namespace cinema;
+
 Bool MoleculeObject::AtomRadius(const AtomRecord& atom, Float& radius) const
 {
     const ElementRecord& element = elements[atom.elementIndex];
@@ -69,7 +71,7 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
 {
     const BaseContainer* data = op->GetDataInstance();
     if (!op->CheckCache(hh) && !op->IsDirty(DIRTYFLAGS::DATA))
-        return op->GetCache(hh);
+        return op->GetCache();
 
     ReadParameters(data);
     // Material links are resolved in the document being built, for the texture tags that take them. The help's

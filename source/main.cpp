@@ -3,6 +3,8 @@
 #include "c4d_symbols.h"
 #include "tessobj.h"
 
+using namespace cinema;
+
 Bool cinema::PluginStart()
 {
     const String name = GeLoadString(IDS_TESSARY);

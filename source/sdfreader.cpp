@@ -6,6 +6,8 @@
 #include "textfile.h"
 #include "textnumbers.h"
 
+using namespace cinema;
+
 namespace
 {
 // The counts line names the connection table's version at its end: "V2000" or "V3000".
@@ -18,7 +20,7 @@ Bool IsV3000(std::string_view counts)
 
 // V2000: the counts line gives the number of atom lines in columns 0-2 and of bond lines in 3-5; bonds name
 // atoms by their line's position.
-void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomArray& atoms, BondArray& bonds)
+void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
 {
     const Int32 atomCount = line.Int32Field(0, 3);
     const Int32 bondCount = line.Int32Field(3, 3);
@@ -50,8 +52,8 @@ void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomArray& a
 }
 } // namespace
 
-Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomArray& atoms,
-                        BondArray& bonds)
+Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomList& atoms,
+                        BondList& bonds)
 {
     // Emptied before any check, so a failed read leaves no molecule behind.
     atoms.Flush();

@@ -6,22 +6,22 @@
 // One atom that was read and resolved against the element table.
 struct AtomRecord
 {
-    Int32 elementIndex;
-    Float x;
-    Float y;
-    Float z;
+    maxon::Int32 elementIndex;
+    maxon::Float x;
+    maxon::Float y;
+    maxon::Float z;
 };
 
 // One bond; the atom numbers are 1-based positions in the atom array.
 struct BondRecord
 {
-    Int32 firstAtom;
-    Int32 secondAtom;
-    Int32 order; // 1 single, 2 double, 3 triple, 4 aromatic; others as the file gives them
+    maxon::Int32 firstAtom;
+    maxon::Int32 secondAtom;
+    maxon::Int32 order; // 1 single, 2 double, 3 triple, 4 aromatic; others as the file gives them
 };
 
-using AtomArray = maxon::BaseArray<AtomRecord>;
-using BondArray = maxon::BaseArray<BondRecord>;
+using AtomList = maxon::BaseArray<AtomRecord>;
+using BondList = maxon::BaseArray<BondRecord>;
 
 // MDL molfile, V2000 connection table: a .mol file or the first record of an .sdf file.
 class SdfReader
@@ -30,8 +30,8 @@ public:
     virtual ~SdfReader() = default;
     // Empties atoms and bonds, then fills them from the file. False (with a message box) when the file does
     // not exist or cannot be opened; true otherwise, whatever the file held. node receives the name of line 1.
-    Bool ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomArray& atoms,
-                 BondArray& bonds);
+    maxon::Bool ReadSdf(cinema::BaseList2D* node, cinema::Filename fileName, const ElementTable& elements,
+                        AtomList& atoms, BondList& bonds);
 };
 
 // Tripos mol2: recognised, not read.
@@ -39,5 +39,5 @@ class Mol2Reader
 {
 public:
     virtual ~Mol2Reader() = default;
-    Bool ReadMol2(Filename fileName);
+    maxon::Bool ReadMol2(cinema::Filename fileName);
 };

@@ -11,28 +11,28 @@
 class SymbolCache
 {
   public:
-    Int32 Find(std::string_view symbol, const ElementTable& elements)
+    maxon::Int32 Find(std::string_view symbol, const ElementTable& elements)
     {
         // Longer than any symbol of the table: looked up every time, never kept.
         if (symbol.size() > sizeof _entries[0].text)
             return FindElementIndex(textnumbers::StringOf(symbol), elements);
-        for (Int i = 0; i < _count; ++i)
+        for (maxon::Int i = 0; i < _count; ++i)
             if (Same(_entries[i], symbol)) return _entries[i].index;
-        const Int32 index = FindElementIndex(textnumbers::StringOf(symbol), elements);
+        const maxon::Int32 index = FindElementIndex(textnumbers::StringOf(symbol), elements);
         Entry& slot = _entries[_count < kSize ? _count++ : (_next++ % kSize)];
-        slot.length = Int(symbol.size());
+        slot.length = maxon::Int(symbol.size());
         symbol.copy(slot.text, symbol.size());
         slot.index = index;
         return index;
     }
 
   private:
-    static constexpr Int kSize = 8;
+    static constexpr maxon::Int kSize = 8;
 
     // Symbols are a few characters: compared here rather than by a call.
-    static Bool Same(const auto& entry, std::string_view symbol)
+    static maxon::Bool Same(const auto& entry, std::string_view symbol)
     {
-        if (entry.length != Int(symbol.size())) return false;
+        if (entry.length != maxon::Int(symbol.size())) return false;
         for (size_t k = 0; k < symbol.size(); ++k)
             if (entry.text[k] != symbol[k]) return false;
         return true;
@@ -40,11 +40,11 @@ class SymbolCache
 
     struct Entry
     {
-        Char text[4] = {};
-        Int length = 0;
-        Int32 index = -1;
+        maxon::Char text[4] = {};
+        maxon::Int length = 0;
+        maxon::Int32 index = -1;
     };
     Entry _entries[kSize];
-    Int _count = 0;
-    Int _next = 0;
+    maxon::Int _count = 0;
+    maxon::Int _next = 0;
 };

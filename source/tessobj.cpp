@@ -4,6 +4,8 @@
 #include "c4d_symbols.h"
 #include "oxtessary.h"
 
+using namespace cinema;
+
 namespace
 {
 const Char* const kLoadError = "An error was encountered when loading the molecule definition file.";

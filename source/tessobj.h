@@ -6,128 +6,136 @@
 #include "elementtable.h"
 #include "sdfreader.h"
 
-constexpr Int32 ID_OXTESSARY = 1060013;
+constexpr maxon::Int32 ID_OXTESSARY = 1060013;
 
 // Parameters of the sweep object that switch its start and end caps. No header of the host's API names these
 // two ids for certain, so they are named here.
-constexpr Int32 SWEEP_START_CAP = 2999;
-constexpr Int32 SWEEP_END_CAP = 3000;
+constexpr maxon::Int32 SWEEP_START_CAP = 2999;
+constexpr maxon::Int32 SWEEP_END_CAP = 3000;
 
 // Material slots own ids 15021 + 20 s to 15040 + 20 s; from slot 249 on they would collide with the static
 // parameters, so that is as many as there can be.
-constexpr Int32 MATERIAL_SLOT_STRIDE = 20;
-constexpr Int32 MAX_MATERIAL_SLOTS = 249;
+constexpr maxon::Int32 MATERIAL_SLOT_STRIDE = 20;
+constexpr maxon::Int32 MAX_MATERIAL_SLOTS = 249;
 
 // A slot count read from a container, which a damaged scene may hold at any value, kept to what the ids allow.
-inline Int32 ClampSlotCount(Int32 count)
+inline maxon::Int32 ClampSlotCount(maxon::Int32 count)
 {
     return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
 }
 
 // Settings codes beside element indices.
-constexpr Int32 SETTINGS_CODE_NONE = -1;
-constexpr Int32 SETTINGS_CODE_BOND = 1000; // + bond order 1 to 4
-constexpr Int32 SETTINGS_CODE_NUCLEUS = 2000;
+constexpr maxon::Int32 SETTINGS_CODE_NONE = -1;
+constexpr maxon::Int32 SETTINGS_CODE_BOND = 1000; // + bond order 1 to 4
+constexpr maxon::Int32 SETTINGS_CODE_NUCLEUS = 2000;
 
 // One material slot, resolved for a cache build.
 struct ElementSettings
 {
-    BaseList2D* material; // in the document being built; not owned
-    Int32 code;
-    Int32 projection;
-    Float offsetU;
-    Float offsetV;
-    Float tilesU;
-    Float tilesV;
+    cinema::BaseList2D* material; // in the document being built; not owned
+    maxon::Int32 code;
+    maxon::Int32 projection;
+    maxon::Float offsetU;
+    maxon::Float offsetV;
+    maxon::Float tilesU;
+    maxon::Float tilesV;
 };
 
-class MoleculeObject : public ObjectData
+class MoleculeObject : public cinema::ObjectData
 {
 public:
-    static NodeData* Alloc();
+    static cinema::NodeData* Alloc();
 
     ~MoleculeObject() override;
-    Bool Init(GeListNode* node, Bool isCloneInit) override;
-    void Free(GeListNode* node) override;
-    Bool Read(GeListNode* node, HyperFile* hf, Int32 level) override;
-    Bool Write(const GeListNode* node, HyperFile* hf) const override;
-    Bool CopyTo(NodeData* dest, const GeListNode* snode, GeListNode* dnode, COPYFLAGS flags,
-                AliasTrans* trn) const override;
-    Bool Message(GeListNode* node, Int32 type, void* data) override;
-    Bool GetDDescription(const GeListNode* node, Description* description, DESCFLAGS_DESC& flags) const override;
-    Bool GetDEnabling(const GeListNode* node, const DescID& id, const GeData& value, DESCFLAGS_ENABLE flags,
-                      const BaseContainer* itemDescription) const override;
-    Bool AddToExecution(BaseObject* op, PriorityList* list) override;
-    EXECUTIONRESULT Execute(BaseObject* op, BaseDocument* doc, BaseThread* bt, Int32 priority,
-                            EXECUTIONFLAGS flags) override;
-    BaseObject* GetVirtualObjects(BaseObject* op, const HierarchyHelp* hh) override;
+    maxon::Bool Init(cinema::GeListNode* node, maxon::Bool isCloneInit) override;
+    void Free(cinema::GeListNode* node) override;
+    maxon::Bool Read(cinema::GeListNode* node, cinema::HyperFile* hf, maxon::Int32 level) override;
+    maxon::Bool Write(const cinema::GeListNode* node, cinema::HyperFile* hf) const override;
+    maxon::Bool CopyTo(cinema::NodeData* dest, const cinema::GeListNode* snode, cinema::GeListNode* dnode,
+                       cinema::COPYFLAGS flags, cinema::AliasTrans* trn) const override;
+    maxon::Bool Message(cinema::GeListNode* node, maxon::Int32 type, void* data) override;
+    maxon::Bool GetDDescription(const cinema::GeListNode* node, cinema::Description* description,
+                                cinema::DESCFLAGS_DESC& flags) const override;
+    maxon::Bool GetDEnabling(const cinema::GeListNode* node, const cinema::DescID& id,
+                             const cinema::GeData& value, cinema::DESCFLAGS_ENABLE flags,
+                             const cinema::BaseContainer* itemDescription) const override;
+    maxon::Bool AddToExecution(cinema::BaseObject* op, cinema::PriorityList* list) override;
+    cinema::EXECUTIONRESULT Execute(cinema::BaseObject* op, cinema::BaseDocument* doc, cinema::BaseThread* bt,
+                                    maxon::Int32 priority, cinema::EXECUTIONFLAGS flags) override;
+    cinema::BaseObject* GetVirtualObjects(cinema::BaseObject* op, const cinema::HierarchyHelp* hh) override;
 
-    Bool LoadElementTable();
-    void LoadMoleculeFile(GeListNode* node, BaseContainer* data);
-    void RestoreColorPresets(Int32 index);
-    void WriteSlotDefaults(BaseContainer* data, Int32 slot);
-    void WriteParameters(BaseContainer* data);
-    void ReadParameters(const BaseContainer* data);
-    Int32 CollectElementSettings(const BaseContainer* data, BaseDocument* doc);
+    maxon::Bool LoadElementTable();
+    void LoadMoleculeFile(cinema::GeListNode* node, cinema::BaseContainer* data);
+    void RestoreColorPresets(maxon::Int32 index);
+    void WriteSlotDefaults(cinema::BaseContainer* data, maxon::Int32 slot);
+    void WriteParameters(cinema::BaseContainer* data);
+    void ReadParameters(const cinema::BaseContainer* data);
+    maxon::Int32 CollectElementSettings(const cinema::BaseContainer* data, cinema::BaseDocument* doc);
 
-    BaseObject* MakeAtomSphere(const HierarchyHelp* hh, Int atomIndex);
-    BaseObject* MakeNucleus(const HierarchyHelp* hh, Int atomIndex, Int32 recordCount);
-    BaseObject* MakeBond(BaseDocument* doc, Int32 firstAtom, Int32 secondAtom, const Vector& centre, Int32 order,
-                         Int32 recordCount);
-    SplineObject* MakeBondProfile(Float radius);
-    void ApplyAtomAppearance(BaseObject* sphere, const AtomRecord& atom, Int32 recordCount);
-    void ApplyNucleusAppearance(BaseObject* nucleus, Int32 recordCount);
-    void ApplyBondAppearance(BaseObject* sweep, Int32 order, Int32 recordCount);
+    cinema::BaseObject* MakeAtomSphere(const cinema::HierarchyHelp* hh, maxon::Int atomIndex);
+    cinema::BaseObject* MakeNucleus(const cinema::HierarchyHelp* hh, maxon::Int atomIndex,
+                                    maxon::Int32 recordCount);
+    cinema::BaseObject* MakeBond(cinema::BaseDocument* doc, maxon::Int32 firstAtom, maxon::Int32 secondAtom,
+                                 const maxon::Vector& centre, maxon::Int32 order, maxon::Int32 recordCount);
+    cinema::SplineObject* MakeBondProfile(maxon::Float radius);
+    void ApplyAtomAppearance(cinema::BaseObject* sphere, const AtomRecord& atom, maxon::Int32 recordCount);
+    void ApplyNucleusAppearance(cinema::BaseObject* nucleus, maxon::Int32 recordCount);
+    void ApplyBondAppearance(cinema::BaseObject* sweep, maxon::Int32 order, maxon::Int32 recordCount);
 
     // Held data. The parameter members from display on are a snapshot of the container, which is the truth.
     ElementTable elements;
-    AtomArray atoms;
-    BondArray bonds;
+    AtomList atoms;
+    BondList bonds;
     ColorPresetList presets;
     maxon::BaseArray<ElementSettings> elementSettings;
-    Int32 materialSlotCount;
-    Int32 display;
-    Int32 atomRadiusMode;
-    Int32 colorSource;
-    Int32 presetIndex;
-    Int32 atomSegments;
-    Int32 bondSubdivision;
-    Int32 bondCaps;
-    Float atomRadius;
-    Float radiusScale;
-    Float scale;
-    Float bondRadius;
-    Float doubleBondFactor;
-    Float tripleBondFactor;
-    Float nucleusScale;
-    Vector singleBondColor;
-    Vector doubleBondColor;
-    Vector tripleBondColor;
-    Vector aromaticBondColor;
-    Vector nucleusColor;
-    Bool xray;
-    Bool showNucleus;
-    Bool showHydrogen;
+    maxon::Int32 materialSlotCount;
+    maxon::Int32 display;
+    maxon::Int32 atomRadiusMode;
+    maxon::Int32 colorSource;
+    maxon::Int32 presetIndex;
+    maxon::Int32 atomSegments;
+    maxon::Int32 bondSubdivision;
+    maxon::Int32 bondCaps;
+    maxon::Float atomRadius;
+    maxon::Float radiusScale;
+    maxon::Float scale;
+    maxon::Float bondRadius;
+    maxon::Float doubleBondFactor;
+    maxon::Float tripleBondFactor;
+    maxon::Float nucleusScale;
+    maxon::Vector singleBondColor;
+    maxon::Vector doubleBondColor;
+    maxon::Vector tripleBondColor;
+    maxon::Vector aromaticBondColor;
+    maxon::Vector nucleusColor;
+    maxon::Bool xray;
+    maxon::Bool showNucleus;
+    maxon::Bool showHydrogen;
 
 private:
     // The preset whose colours the five colour parameters show, or -1 when that is the preset the container
     // names (a container that came from a scene file). Edits go back only into this preset, so a preset switched
     // without the attribute manager's message (animation, a script) does not take the colours of another.
-    Int32 shownPreset = -1;
+    maxon::Int32 shownPreset = -1;
 
     // Where an atom sits in the cache: centred and scaled; atom spheres and bond ends share it.
-    Vector AtomPosition(const AtomRecord& atom, const Vector& centre) const
+    maxon::Vector AtomPosition(const AtomRecord& atom, const maxon::Vector& centre) const
     {
-        return Vector((atom.x - centre.x) * scale, (atom.y - centre.y) * scale, (atom.z - centre.z) * scale);
+        return maxon::Vector((atom.x - centre.x) * scale, (atom.y - centre.y) * scale,
+                             (atom.z - centre.z) * scale);
     }
     // The host is handed no position, radius or tangent that is not a finite number: an atom whose coordinates
     // or scaled position are not finite is not built, nor are its bonds; a sphere or tube whose radius is not
     // finite is left out like an atom the table does not know.
-    static Bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static maxon::Bool Finite(const maxon::Vector& v)
+    {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
     // The atom radius by the current radius mode; false for a mode outside 0 to 4.
-    Bool AtomRadius(const AtomRecord& atom, Float& radius) const;
+    maxon::Bool AtomRadius(const AtomRecord& atom, maxon::Float& radius) const;
     // The first record with the code, or nullptr.
-    const ElementSettings* FindSettings(Int32 code, Int32 recordCount) const;
+    const ElementSettings* FindSettings(maxon::Int32 code, maxon::Int32 recordCount) const;
     // A texture tag for the record's material, first on the object; false when it cannot be made.
-    Bool AttachTexture(BaseObject* op, const ElementSettings& settings, Bool withMapping);
+    maxon::Bool AttachTexture(cinema::BaseObject* op, const ElementSettings& settings,
+                              maxon::Bool withMapping);
 };

@@ -5,20 +5,19 @@
 #include "textnumbers.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
-using namespace cinema;
-
-// Opens fn for reading as text. A path that does not fit the host's 999-byte conversion buffer is not cut
-// short (it would name another file): it counts as a file that cannot be opened.
-inline Bool OpenTextFile(const Filename& fn, std::ifstream& in)
+// Opens fn for reading as text. The name goes to the file system as UTF-8 through std::filesystem::path, which
+// makes the wide form Windows needs for names beyond its code page, and takes the bytes as they are elsewhere.
+inline maxon::Bool OpenTextFile(const cinema::Filename& fn, std::ifstream& in)
 {
-    constexpr Int kPathBuffer = 999;
-    Char path[kPathBuffer];
-    if (fn.GetString().GetCString(path, kPathBuffer) == NOTOK) return false;
-    in.open(path);
+    const std::string name = textnumbers::CharsOf(fn.GetString());
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return false; // no name, or one a NUL would cut short
+    in.open(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size())));
     return in.is_open() && !in.fail();
 }
 
@@ -28,27 +27,31 @@ inline Bool OpenTextFile(const Filename& fn, std::ifstream& in)
 // several times faster than taking the stream line by line.
 class LineReader
 {
-  public:
+public:
     explicit LineReader(std::ifstream& in) : _in(in) {}
 
     // Reads the next line; false when the read failed (end of file, or an over-long line).
-    Bool Next()
+    maxon::Bool Next()
     {
         _line = "";
         _length = 0;
-        if (_failed) return false;
-        const Char* feed = Find();
-        if (feed == nullptr && !Refill()) return false;
-        if (feed == nullptr) feed = Find();
-        Char* start = _block + _begin;
-        Int n = (feed != nullptr ? feed : _block + _end) - start;
+        if (_failed)
+            return false;
+        const maxon::Char* feed = Find();
+        if (feed == nullptr && !Refill())
+            return false;
+        if (feed == nullptr)
+            feed = Find();
+        maxon::Char* start = _block + _begin;
+        maxon::Int n = (feed != nullptr ? feed : _block + _end) - start;
         if (n > kMaxLine)
         {
             n = kMaxLine;
             _failed = true;
         }
         _begin = feed != nullptr && !_failed ? feed - _block + 1 : _end;
-        if (n > 0 && start[n - 1] == '\r') --n;
+        if (n > 0 && start[n - 1] == '\r')
+            --n;
         start[n] = '\0'; // over the line feed (or what follows): the line reads as a C string too
         _line = start;
         _length = n;
@@ -56,55 +59,67 @@ class LineReader
     }
 
     // The line, with a NUL after its last character.
-    const Char* Text() const { return _line; }
-    Int Length() const { return _length; }
+    const maxon::Char* Text() const { return _line; }
+    maxon::Int Length() const { return _length; }
 
     // The text at columns [start, start + count), clipped to the line.
-    std::string_view Field(Int start, Int count) const
+    std::string_view Field(maxon::Int start, maxon::Int count) const
     {
-        if (start >= _length) return {};
-        const Int n = start + count > _length ? _length - start : count;
+        if (start >= _length)
+            return {};
+        const maxon::Int n = start + count > _length ? _length - start : count;
         return std::string_view(_line + start, size_t(n));
     }
 
-    Int32 Int32Field(Int start, Int count) const { return textnumbers::ToInt32(Field(start, count)); }
+    maxon::Int32 Int32Field(maxon::Int start, maxon::Int count) const
+    {
+        return textnumbers::ToInt32(Field(start, count));
+    }
 
-    Float FloatField(Int start, Int count) const { return textnumbers::ToFloat(Field(start, count)); }
+    maxon::Float FloatField(maxon::Int start, maxon::Int count) const
+    {
+        return textnumbers::ToFloat(Field(start, count));
+    }
 
     // The line as a host string.
-    String Line() const { return textnumbers::StringOf(std::string_view(_line, size_t(_length))); }
+    cinema::String Line() const { return textnumbers::StringOf(std::string_view(_line, size_t(_length))); }
 
-  private:
-    static constexpr Int kMaxLine = 9998;
-    static constexpr Int kBlock = 1 << 15; // holds the longest line, its line end and more
+private:
+    static constexpr maxon::Int kMaxLine = 9998;
+    static constexpr maxon::Int kBlock = 1 << 15; // holds the longest line, its line end and more
 
     // The next line feed among the bytes not yet taken; nullptr when there is none.
-    Char* Find() { return static_cast<Char*>(std::memchr(_block + _begin, '\n', size_t(_end - _begin))); }
+    maxon::Char* Find()
+    {
+        return static_cast<maxon::Char*>(std::memchr(_block + _begin, '\n', size_t(_end - _begin)));
+    }
 
     // Moves the bytes not yet taken to the front and reads more behind them; false when there is nothing
     // left at all. A last line without a line feed stays as it is.
-    Bool Refill()
+    maxon::Bool Refill()
     {
-        const Int rest = _end - _begin;
-        if (rest > kMaxLine) return true; // an over-long line: no need to read further, it fails as it stands
+        const maxon::Int rest = _end - _begin;
+        if (rest > kMaxLine)
+            return true; // an over-long line: no need to read further, it fails as it stands
         std::memmove(_block, _block + _begin, size_t(rest));
         _begin = 0;
         _end = rest;
         if (_in.good())
         {
             _in.read(_block + _end, kBlock - _end);
-            _end += Int(_in.gcount());
+            _end += maxon::Int(_in.gcount());
         }
-        if (_end > 0) return true;
+        if (_end > 0)
+            return true;
         _failed = true; // past the end of the file
         return false;
     }
 
     std::ifstream& _in;
-    Char _block[kBlock + 1]; // + 1: room to end the last line with a NUL
-    Int _begin = 0;
-    Int _end = 0;
-    Bool _failed = false;
-    const Char* _line = "";
-    Int _length = 0;
+    maxon::Char _block[kBlock + 1]; // + 1: room to end the last line with a NUL
+    maxon::Int _begin = 0;
+    maxon::Int _end = 0;
+    maxon::Bool _failed = false;
+    const maxon::Char* _line = "";
+    maxon::Int _length = 0;
 };

@@ -13,7 +13,7 @@
 
 namespace textnumbers
 {
-inline Bool IsBlank(Char c)
+inline maxon::Bool IsBlank(maxon::Char c)
 {
     // Blank, and tab, LF, VT, FF and CR, which sit together from 9 to 13.
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -30,11 +30,11 @@ inline std::string_view Trimmed(std::string_view s)
 }
 
 // Digits in the base, nothing else; false when there are none or the magnitude does not fit 64 bits.
-inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long& magnitude)
+inline maxon::Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long& magnitude)
 {
     magnitude = 0;
     if (t.empty()) return false;
-    for (const Char c : t)
+    for (const maxon::Char c : t)
     {
         unsigned digit = 0;
         if (c >= '0' && c <= '9')
@@ -56,58 +56,58 @@ inline Bool ReadMagnitude(std::string_view t, unsigned base, unsigned long long&
 // (value is then untouched). Read in place, it spares the general conversion below for nearly every number of
 // a file. Terminated: the text is known to end in a character that is no digit, sign or point (a line of
 // LineReader ends in a NUL), so the loops need not look for its end.
-template <Bool kTerminated = false>
-inline const Char* PlainInt32(const Char* p, const Char* end, Int32& value)
+template <maxon::Bool kTerminated = false>
+inline const maxon::Char* PlainInt32(const maxon::Char* p, const maxon::Char* end, maxon::Int32& value)
 {
-    const auto digit = [end](const Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
-    const Bool minus = (kTerminated || p != end) && *p == '-';
+    const auto digit = [end](const maxon::Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
+    const maxon::Bool minus = (kTerminated || p != end) && *p == '-';
     p += minus;
-    const Char* const first = p;
+    const maxon::Char* const first = p;
     unsigned n = 0; // wraps harmlessly past nine digits, which are refused below
     while (digit(p))
         n = n * 10 + unsigned(*p++ - '0');
     if (p == first || p - first > 9) return nullptr;
-    value = minus ? -Int32(n) : Int32(n);
+    value = minus ? -maxon::Int32(n) : maxon::Int32(n);
     return p;
 }
 
 // The same for up to fifteen digits with at most one point. The digits and the power of ten are exact doubles
 // then, so the one division rounds as the general conversion does.
-template <Bool kTerminated = false>
-inline const Char* PlainDecimal(const Char* p, const Char* end, Float& value)
+template <maxon::Bool kTerminated = false>
+inline const maxon::Char* PlainDecimal(const maxon::Char* p, const maxon::Char* end, maxon::Float& value)
 {
-    static constexpr Float kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    static constexpr maxon::Float kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const auto digit = [end](const Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
-    const Bool minus = (kTerminated || p != end) && *p == '-';
+    const auto digit = [end](const maxon::Char* q) { return (kTerminated || q != end) && unsigned(*q - '0') < 10; };
+    const maxon::Bool minus = (kTerminated || p != end) && *p == '-';
     p += minus;
     unsigned long long mantissa = 0; // wraps harmlessly past fifteen digits, which are refused below
-    const Char* const first = p;
+    const maxon::Char* const first = p;
     while (digit(p))
         mantissa = mantissa * 10 + unsigned(*p++ - '0');
-    Int digits = p - first, decimals = 0;
+    maxon::Int digits = p - first, decimals = 0;
     if ((kTerminated || p != end) && *p == '.')
     {
-        const Char* const fraction = ++p;
+        const maxon::Char* const fraction = ++p;
         while (digit(p))
             mantissa = mantissa * 10 + unsigned(*p++ - '0');
         decimals = p - fraction;
         digits += decimals;
     }
     if (digits == 0 || digits > 15) return nullptr;
-    const Float magnitude = Float(mantissa) / kTens[decimals];
+    const maxon::Float magnitude = maxon::Float(mantissa) / kTens[decimals];
     value = minus ? -magnitude : magnitude;
     return p;
 }
 
 // A decimal integer with an optional sign; false (and value 0) when the text is no such number or does not
 // fit.
-inline Bool ReadInt32(std::string_view text, Int32& value)
+inline maxon::Bool ReadInt32(std::string_view text, maxon::Int32& value)
 {
     std::string_view t = Trimmed(text);
     if (!t.empty() && PlainInt32(t.data(), t.data() + t.size(), value) == t.data() + t.size()) return true;
     value = 0;
-    Bool negative = false;
+    maxon::Bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-'))
     {
         negative = t[0] == '-';
@@ -116,32 +116,32 @@ inline Bool ReadInt32(std::string_view text, Int32& value)
     unsigned long long magnitude = 0;
     const unsigned long long limit = negative ? 0x80000000ull : 0x7fffffffull;
     if (!ReadMagnitude(t, 10, magnitude) || magnitude > limit) return false;
-    value = negative ? Int32(-Int64(magnitude)) : Int32(magnitude);
+    value = negative ? maxon::Int32(-maxon::Int64(magnitude)) : maxon::Int32(magnitude);
     return true;
 }
 
-inline Int32 ToInt32(std::string_view text)
+inline maxon::Int32 ToInt32(std::string_view text)
 {
-    Int32 value = 0;
+    maxon::Int32 value = 0;
     ReadInt32(text, value);
     return value;
 }
 
 // Hexadecimal digits without prefix or sign (a colour RRGGBB), blanks after them ignored.
-inline Int64 HexToInt64(std::string_view text)
+inline maxon::Int64 HexToInt64(std::string_view text)
 {
     std::string_view t = text;
     while (!t.empty() && IsBlank(t.back()))
         t.remove_suffix(1);
     unsigned long long magnitude = 0;
     if (!ReadMagnitude(t, 16, magnitude) || magnitude > 0x7fffffffffffffffull) return 0;
-    return Int64(magnitude);
+    return maxon::Int64(magnitude);
 }
 
 // A decimal floating-point number, as strtod writes them (also "inf" and "nan"), with an optional sign.
 // Magnitudes beyond the range of Float are still numbers: they read as infinity or zero. False (and value 0)
 // when the text is no such number.
-inline Bool ReadFloat(std::string_view text, Float& value)
+inline maxon::Bool ReadFloat(std::string_view text, maxon::Float& value)
 {
     std::string_view t = Trimmed(text);
     if (!t.empty() && PlainDecimal(t.data(), t.data() + t.size(), value) == t.data() + t.size()) return true;
@@ -158,27 +158,30 @@ inline Bool ReadFloat(std::string_view text, Float& value)
     return true;
 }
 
-inline Float ToFloat(std::string_view text)
+inline maxon::Float ToFloat(std::string_view text)
 {
-    Float value = 0.0;
+    maxon::Float value = 0.0;
     ReadFloat(text, value);
     return value;
 }
 
 // The characters of a host string, for the conversions above.
-inline std::string CharsOf(const String& s)
+inline std::string CharsOf(const cinema::String& s)
 {
-    std::string out(size_t(s.GetLength()) + 1, '\0');
-    if (s.GetCString(out.data(), Int(out.size())) == NOTOK) return std::string();
-    out.resize(size_t(s.GetLength()));
+    // UTF-8: the encoded length is asked first, as the host cuts a text short to the buffer it is given.
+    const maxon::Int32 length = s.GetCStringLen(cinema::STRINGENCODING::UTF8);
+    if (length <= 0) return std::string();
+    std::string out(size_t(length) + 1, '\0');
+    s.GetCString(out.data(), maxon::Int(out.size()), cinema::STRINGENCODING::UTF8);
+    out.resize(size_t(length));
     return out;
 }
 
 // And back: characters read from a file as a host string.
-inline String StringOf(std::string_view chars)
+inline cinema::String StringOf(std::string_view chars)
 {
-    String s;
-    s.SetCString(chars.data(), Int(chars.size()));
+    cinema::String s;
+    s.SetCString(chars.data(), maxon::Int(chars.size()), cinema::STRINGENCODING::UTF8);
     return s;
 }
 } // namespace textnumbers

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace cinema;
+
 namespace maxon
 {
 inline void PrintTo(const Vector& v, std::ostream* os)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace cinema;
+
 namespace
 {
 // Two carbons and a bond, under a counts line whose first six columns are given.
@@ -45,8 +47,8 @@ TEST(CountsLine, NegativeAndImpossibleCounts)
         host::HostLog::Clear();
         const std::string path = dir.Write("counts.mol", Molfile(c.counts));
         BaseObject* node = BaseObject::Alloc(Onull);
-        AtomArray atoms;
-        BondArray bonds;
+        AtomList atoms;
+        BondList bonds;
         EXPECT_TRUE(SdfReader().ReadSdf(node, Filename(path.c_str()), table, atoms, bonds));
         BaseObject::Free(node);
         EXPECT_EQ(atoms.GetCount(), c.atoms);

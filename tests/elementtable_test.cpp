@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace cinema;
+
 namespace
 {
 std::string Text(const String& s)

@@ -88,7 +88,7 @@ Held HeldBy(BaseObject* op)
     return h;
 }
 
-Built BuiltBy(const BaseObject* op)
+Built BuiltBy(BaseObject* op)
 {
     Built b;
     const BaseObject* root = op != nullptr ? op->GetCache() : nullptr;

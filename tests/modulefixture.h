@@ -44,12 +44,15 @@ struct ModuleCopy
     std::string modulePath;
     std::filesystem::path res;
 
-    ModuleCopy()
+    // The copy goes into the named folder of a fresh temporary folder.
+    explicit ModuleCopy(const std::string& folder = "")
     {
         const std::filesystem::path built(TESSARY_MODULE_PATH);
-        modulePath = (dir.Path() / built.filename()).string();
+        const std::filesystem::path into = dir.Path() / folder;
+        std::filesystem::create_directories(into);
+        modulePath = (into / built.filename()).string();
         std::filesystem::copy_file(built, modulePath);
-        res = dir.Path() / "res";
+        res = into / "res";
         std::filesystem::copy(built.parent_path() / "res", res, std::filesystem::copy_options::recursive);
     }
 };

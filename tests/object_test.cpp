@@ -94,6 +94,26 @@ TEST_F(MissingTableTest, InitShowsItsMessageAndFails)
     EXPECT_EQ(host::HostLog::Messages().size(), 2u);
 }
 
+// The module with its resources, and the molecule, in folders and files whose names go beyond ASCII.
+class NonAsciiNamesTest : public testutil::ModuleTest
+{
+protected:
+    std::string ModulePath() override { return copy.modulePath; }
+
+    testutil::ModuleCopy copy{"Plug-ins \u00e9\u00df \u5206\u5b50"};
+};
+
+TEST_F(NonAsciiNamesTest, TheTableAndTheMoleculeLoad)
+{
+    const std::string path =
+        copy.dir.Write("Mol\u00e9k\u00fcle/\u82ef \U0001F9EA.mol", testutil::ReadFile(kBenzene));
+    BaseObject* op = LoadMolecule(path);
+    ASSERT_NE(op, nullptr); // Init found ptable.csv
+    EXPECT_EQ(Data(op)->atoms.GetCount(), 12);
+    EXPECT_EQ(Data(op)->bonds.GetCount(), 12);
+    EXPECT_TRUE(host::HostLog::Entries().empty());
+}
+
 TEST_F(ObjectTest, LoadButtonReadsTheFileAndAsksForARebuild)
 {
     BaseObject* op = NewMolecule();

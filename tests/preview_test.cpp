@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+using namespace cinema;
+
 using host::Mesh;
 using host::MeshNode;
 using host::MeshScene;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace cinema;
+
 namespace
 {
 struct Molecule
@@ -19,8 +21,8 @@ struct Molecule
 Molecule Read(const std::string& path, const ElementTable& table)
 {
     BaseObject* node = BaseObject::Alloc(Onull);
-    AtomArray atoms;
-    BondArray bonds;
+    AtomList atoms;
+    BondList bonds;
     Molecule m;
     m.sound = SdfReader().ReadSdf(node, Filename(path.c_str()), table, atoms, bonds);
     BaseObject::Free(node);

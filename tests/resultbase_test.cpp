@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace cinema;
+
 namespace
 {
 maxon::Result<Int32> Half(Int32 v)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace cinema;
+
 namespace
 {
 struct Atom
@@ -79,9 +81,12 @@ class SdfRead : public ::testing::Test
         BaseObject::Free(_node);
     }
 
+    // The path's bytes as they stand, a NUL among them too.
     Bool Read(const std::string& path)
     {
-        return SdfReader().ReadSdf(_node, Filename(path.c_str()), _table, _atoms, _bonds);
+        String name;
+        name.SetCString(path.data(), Int(path.size()));
+        return SdfReader().ReadSdf(_node, Filename(name), _table, _atoms, _bonds);
     }
 
     std::string NodeName() const { return std::string(host::TextOf(_node->GetName())); }
@@ -119,8 +124,8 @@ class SdfRead : public ::testing::Test
 
     static ElementTable _table;
     BaseObject* _node = nullptr;
-    AtomArray _atoms;
-    BondArray _bonds;
+    AtomList _atoms;
+    BondList _bonds;
     testutil::TempDir _dir;
 };
 ElementTable SdfRead::_table;
@@ -271,21 +276,35 @@ TEST_F(SdfRead, CountsLineFixesTheBlocks)
     EXPECT_TRUE(host::HostLog::Messages().empty());
 }
 
-TEST_F(SdfRead, FileThatCannotBeReadLeavesNoMolecule)
+TEST_F(SdfRead, AnyNameOpens)
 {
-    // Deep folders make an existing file's path longer than the reader's path buffer holds.
+    // A path longer than a thousand bytes, and folder and file names beyond ASCII.
     std::string deep;
     for (char c : {'a', 'b', 'c', 'd', 'e'})
         deep += std::string(200, c) + "/";
-    const std::string longPath = _dir.Write(
-        deep + "benzene.mol", testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol")));
-    ASSERT_GT(longPath.size(), 999u);
-    ASSERT_TRUE(GeFExist(Filename(longPath.c_str())));
+    const std::string molecule = testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol"));
+    ASSERT_TRUE(Read(testutil::SourcePath("tests/data/sdf/benzene.mol")));
+    const Int atoms = _atoms.GetCount(), bonds = _bonds.GetCount();
+    ASSERT_GT(atoms, 0);
+    for (const std::string& name : {deep + "benzene.mol", std::string("Mol\u00e9k\u00fcle \u0394/\u82ef \U0001F9EA.mol")})
+    {
+        const std::string path = _dir.Write(name, molecule);
+        SCOPED_TRACE(path.substr(0, 80));
+        FillArrays();
+        EXPECT_TRUE(Read(path));
+        EXPECT_EQ(_atoms.GetCount(), atoms);
+        EXPECT_EQ(_bonds.GetCount(), bonds);
+    }
+}
 
+TEST_F(SdfRead, FileThatCannotBeReadLeavesNoMolecule)
+{
+    const std::string path = _dir.Write("benzene.mol", testutil::ReadFile(testutil::SourcePath("tests/data/sdf/benzene.mol")));
     const std::pair<std::string, const char*> cases[] = {
         {(_dir.Path() / "missing.mol").string(), "The .sdf file specified does not exist."},
         {_dir.Path().string(), "The .sdf file specified does not exist."}, // a folder
-        {longPath, "Failed to open the .sdf file."},
+        // The file system would take the name only up to its NUL, which names another file.
+        {path + std::string("\0.bak", 5), "Failed to open the .sdf file."},
     };
     for (const auto& [path, message] : cases)
     {

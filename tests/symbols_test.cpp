@@ -9,9 +9,11 @@
 
 #include <string>
 
+using namespace cinema;
+
 namespace
 {
-void ReadMolecule(const std::string& path, const ElementTable& table, AtomArray& atoms, BondArray& bonds)
+void ReadMolecule(const std::string& path, const ElementTable& table, AtomList& atoms, BondList& bonds)
 {
     BaseObject* node = BaseObject::Alloc(Onull);
     EXPECT_TRUE(SdfReader().ReadSdf(node, Filename(path.c_str()), table, atoms, bonds));
@@ -72,8 +74,8 @@ TEST(SymbolLookup, AtomWithoutSymbolIsLeftOut)
                                                    "    1.0000    0.0000    0.0000\n"
                                                    "    2.0000    0.0000    0.0000     0  0\n"
                                                    "  1  2  1  0\n  1  3  1  0\nM  END\n");
-    AtomArray atoms;
-    BondArray bonds;
+    AtomList atoms;
+    BondList bonds;
     ReadMolecule(mol, table, atoms, bonds);
     ASSERT_EQ(atoms.GetCount(), 1);
     EXPECT_EQ(atoms[0].elementIndex, 2);
@@ -92,8 +94,8 @@ TEST(SymbolLookup, SymbolIsColumnsThirtyToThirtyTwoTrimmed)
                                                      "    2.0000    0.0000    0.0000  S 0  0\n"
                                                      "    3.0000    0.0000    0.0000   O  0\n"
                                                      "M  END\n");
-    AtomArray atoms;
-    BondArray bonds;
+    AtomList atoms;
+    BondList bonds;
     ReadMolecule(mol, table, atoms, bonds);
     std::vector<std::string> symbols;
     for (const AtomRecord& a : atoms)

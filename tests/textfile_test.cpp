@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace cinema;
+
 namespace
 {
 using Lines = std::vector<std::pair<bool, std::string>>;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace cinema;
+
 namespace
 {
 // Texts where the two could part: blanks of every kind, signs, ranges, partial numbers, exponents, specials.

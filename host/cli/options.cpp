@@ -10,6 +10,8 @@
 #include <iostream>
 #include <sstream>
 
+using namespace cinema;
+
 namespace cli
 {
 namespace

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+using namespace cinema;
+
 namespace cli
 {
 namespace

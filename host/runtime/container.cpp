@@ -3,6 +3,8 @@
 #include "host.h"
 #include "nodes.h"
 
+using namespace cinema;
+
 namespace cinema
 {
 GeData::GeData(const BaseContainer& v) : _type(DA_CONTAINER), _container(new BaseContainer(v)) {}

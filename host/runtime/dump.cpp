@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 
+using namespace cinema;
+
 namespace host
 {
 namespace

@@ -7,6 +7,8 @@
 #include <deque>
 #include <tiffio.h>
 
+using namespace cinema;
+
 namespace host
 {
 namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace cinema;
+
 namespace cinema
 {
 namespace

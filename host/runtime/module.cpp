@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+using namespace cinema;
+
 namespace host
 {
 using EntryFunction = Int32 (*)(Int32, void*, void*, void*);

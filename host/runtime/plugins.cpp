@@ -3,6 +3,8 @@
 #include "nodes.h"
 #include "resource.h"
 
+using namespace cinema;
+
 namespace host
 {
 namespace

@@ -2,6 +2,8 @@
 #include "host.h"
 #include "nodes.h"
 
+using namespace cinema;
+
 namespace host
 {
 namespace

@@ -2,6 +2,7 @@
 #include "c4d.h"
 #include "host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+
+using namespace cinema;
 
 namespace maxon
 {
@@ -172,26 +175,27 @@ Int String::GetLength() const
     return Int(V(*this).size());
 }
 
-Char String::operator[](Int pos) const
+Utf32Char String::operator[](Int pos) const
 {
     std::string_view v = V(*this);
-    return pos >= 0 && size_t(pos) < v.size() ? v[size_t(pos)] : '\0';
+    return pos >= 0 && size_t(pos) < v.size() ? Utf32Char(static_cast<unsigned char>(v[size_t(pos)])) : 0;
 }
 
-Int String::GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING) const
+Int32 String::GetCStringLen(cinema::STRINGENCODING) const
+{
+    return Int32(V(*this).size());
+}
+
+Int32 String::GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING) const
 {
     if (buf == nullptr || maxLen <= 0)
-        return NOTOK;
+        return 0;
     std::string_view v = V(*this);
-    if (Int(v.size()) >= maxLen)
-    {
-        buf[0] = '\0';
-        return NOTOK;
-    }
-    if (!v.empty()) // an empty String has no buffer: its data pointer is null, which memcpy must not get
-        std::memcpy(buf, v.data(), v.size());
-    buf[v.size()] = '\0';
-    return Int(v.size());
+    const size_t n = std::min(v.size(), size_t(maxLen - 1)); // cut short to the buffer, as the host does
+    if (n > 0) // an empty String has no buffer: its data pointer is null, which memcpy must not get
+        std::memcpy(buf, v.data(), n);
+    buf[n] = '\0';
+    return Int32(n);
 }
 
 String String::SubStr(Int start, Int count) const
@@ -253,18 +257,12 @@ String String::ToLower() const
     return Make(s);
 }
 
-String& String::Trim()
+Result<void> String::Trim()
 {
     std::string_view t = TrimView(V(*this));
     if (size_t(t.size()) != V(*this).size())
         *this = Make(t);
-    return *this;
-}
-
-String String::GetTrimmed() const
-{
-    String copy(*this);
-    return copy.Trim();
+    return OK;
 }
 
 namespace

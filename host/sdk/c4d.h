@@ -1,4 +1,5 @@
-// The classic API, as a module includes it. Its names are in namespace cinema and available unqualified.
+// The classic API, as a module includes it. Its names are in namespace cinema; a unit that wants them
+// unqualified says `using namespace cinema;` itself.
 #pragma once
 
 #include "c4d_basebitmap.h"
@@ -26,5 +27,3 @@
 #include "maxon/debugdiagnostics.h"
 #include "maxon/newobj.h"
 #include "maxon/resultbase.h"
-
-using namespace cinema;

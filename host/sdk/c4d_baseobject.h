@@ -46,7 +46,7 @@ public:
     Bool CheckCache(const HierarchyHelp* hh) const;
     // True when the data changed since the last cache build.
     Bool IsDirty(DIRTYFLAGS flags) const;
-    BaseObject* GetCache(const HierarchyHelp* hh = nullptr) const { (void)hh; return _cache; }
+    BaseObject* GetCache() { return _cache; }
 
     // Object plug-in info flags it was registered with (0 for host objects).
     Int32 GetInfo() const { return _info; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace cinema;
+
 // Host framework slot; the module never reads or writes it.
 extern "C"
 {

@@ -5,6 +5,7 @@
 #include "maxon/resultbase.h"
 
 #include <new>
+#include <span>
 #include <utility>
 
 namespace maxon
@@ -21,21 +22,24 @@ public:
     ~BaseArray() { Reset(); }
 
     Int GetCount() const { return _count; }
-    Int GetCapacity() const { return _capacity; }
+    Int GetCapacityCount() const { return _capacity; }
     Bool IsEmpty() const { return _count == 0; }
     Bool IsPopulated() const { return _count != 0; }
     T& operator[](Int i) { return _data[i]; }
     const T& operator[](Int i) const { return _data[i]; }
     T* GetFirst() { return _data; }
     const T* GetFirst() const { return _data; }
-    T* Begin() { return _data; }
-    T* End() { return _data + _count; }
-    const T* Begin() const { return _data; }
-    const T* End() const { return _data + _count; }
-    T* begin() { return Begin(); }
-    T* end() { return End(); }
-    const T* begin() const { return Begin(); }
-    const T* end() const { return End(); }
+    // Iterators, not pointers: GetFirst gives the pointer.
+    using Iterator = typename std::span<T>::iterator;
+    using ConstIterator = typename std::span<const T>::iterator;
+    Iterator Begin() { return std::span<T>(_data, size_t(_count)).begin(); }
+    Iterator End() { return std::span<T>(_data, size_t(_count)).end(); }
+    ConstIterator Begin() const { return std::span<const T>(_data, size_t(_count)).begin(); }
+    ConstIterator End() const { return std::span<const T>(_data, size_t(_count)).end(); }
+    Iterator begin() { return Begin(); }
+    Iterator end() { return End(); }
+    ConstIterator begin() const { return Begin(); }
+    ConstIterator end() const { return End(); }
 
     Result<void> EnsureCapacity(Int capacity)
     {

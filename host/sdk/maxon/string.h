@@ -2,6 +2,7 @@
 #pragma once
 
 #include "maxon/apibase.h"
+#include "maxon/resultbase.h"
 
 namespace maxon
 {
@@ -34,13 +35,16 @@ public:
     Int GetLength() const;
     Bool IsEmpty() const { return GetLength() == 0; }
     Bool IsPopulated() const { return !IsEmpty(); }
-    Char operator[](Int pos) const;
+    // The character at pos, 0 outside the text.
+    Utf32Char operator[](Int pos) const;
 
     // Replaces the text with count characters of text (up to its terminating zero when count is -1).
     void SetCString(const Char* text, Int count = -1, cinema::STRINGENCODING type = cinema::STRINGENCODING::XBIT);
-    // Writes the text and a terminating zero into buf (maxLen bytes including the zero). Returns the length
-    // written, or NOTOK when the text does not fit: buf then holds an empty string.
-    Int GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING type = cinema::STRINGENCODING::XBIT) const;
+    // The length of the encoded text, without a terminating zero.
+    Int32 GetCStringLen(cinema::STRINGENCODING type = cinema::STRINGENCODING::XBIT) const;
+    // Writes the text, cut short to maxLen - 1 bytes, and a terminating zero into buf. Answers the number of
+    // bytes written before the zero.
+    Int32 GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING type = cinema::STRINGENCODING::XBIT) const;
 
     String SubStr(Int start, Int count) const; // clamped to the text
     String Left(Int count) const { return SubStr(0, count); }
@@ -53,8 +57,7 @@ public:
     String ToUpper() const;
     String ToLower() const;
     // White space (blank, tab, CR, LF, VT, FF) removed at both ends, in place.
-    String& Trim();
-    String GetTrimmed() const;
+    Result<void> Trim();
 
     // Blanks around the number are ignored. Text that is no number, or out of range, yields 0 and sets *error.
     // ToInt64 also reads hexadecimal digits after a "0x" prefix.
