@@ -7,27 +7,19 @@ using namespace cinema;
 
 namespace
 {
-void FreeObject(BaseObject* op)
-{
-    BaseObject::Free(op);
-}
-
 // Tangent length of the profile circle over its radius; a little flatter than a true circle's 0.5523.
 constexpr Float kProfileTangent = 0.415;
 } // namespace
 
 SplineObject* MoleculeObject::MakeBondProfile(Float radius)
 {
-    SplineObject* spline = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
+    AutoFree<SplineObject> spline(SplineObject::Alloc(4, SPLINETYPE::BEZIER));
     if (spline == nullptr)
         return nullptr;
     Vector* points = spline->GetPointW();
     Tangent* tangents = spline->GetTangentW();
     if (points == nullptr || tangents == nullptr)
-    {
-        FreeObject(spline);
         return nullptr;
-    }
     const Float r = radius;
     const Float k = kProfileTangent * r;
     points[0] = Vector(r, 0.0, 0.0);
@@ -42,7 +34,7 @@ SplineObject* MoleculeObject::MakeBondProfile(Float radius)
     data->SetBool(SPLINEOBJECT_CLOSED, true);
     data->SetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM);
     data->SetInt32(SPLINEOBJECT_SUB, bondSubdivision);
-    return spline;
+    return spline.Release();
 }
 
 BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secondAtom, const Vector& centre,
@@ -71,39 +63,28 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
     if (!std::isfinite(radius))
         return nullptr;
 
-    SplineObject* profile = MakeBondProfile(radius);
+    // Each part is owned here until it has its place in the sweep, so a failed step frees what was made.
+    AutoFree<SplineObject> profile(MakeBondProfile(radius));
     if (profile == nullptr)
         return nullptr;
-    BaseObject* sweep = BaseObject::Alloc(Osweep);
+    AutoFree<BaseObject> sweep(BaseObject::Alloc(Osweep));
     if (sweep == nullptr)
-    {
-        FreeObject(profile);
         return nullptr;
-    }
     sweep->MakeTag(Tphong);
     sweep->SetParameter(ConstDescID(DescLevel(SWEEP_START_CAP)), GeData(bondCaps), DESCFLAGS_SET::NONE);
     sweep->SetParameter(ConstDescID(DescLevel(SWEEP_END_CAP)), GeData(bondCaps), DESCFLAGS_SET::NONE);
-    SplineObject* path = SplineObject::Alloc(2, SPLINETYPE::LINEAR);
+    AutoFree<SplineObject> path(SplineObject::Alloc(2, SPLINETYPE::LINEAR));
     if (path == nullptr)
-    {
-        FreeObject(profile);
-        FreeObject(sweep);
         return nullptr;
-    }
     Vector* points = path->GetPointW();
     if (points == nullptr)
-    {
-        FreeObject(profile);
-        FreeObject(sweep);
-        FreeObject(path);
         return nullptr;
-    }
     points[0] = p1;
     points[1] = p2;
     // The sweep takes its first child as the profile and its second as the path.
-    profile->InsertUnder(sweep);
-    path->InsertUnderLast(sweep);
+    profile.Release()->InsertUnder(sweep);
+    path.Release()->InsertUnderLast(sweep);
     ApplyBondAppearance(sweep, order, recordCount);
     sweep->Message(MSG_UPDATE);
-    return sweep;
+    return sweep.Release();
 }

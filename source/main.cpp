@@ -8,19 +8,18 @@ using namespace cinema;
 Bool cinema::PluginStart()
 {
     const String name = GeLoadString(IDS_TESSARY);
-    BaseBitmap* icon = BaseBitmap::Alloc();
+    AutoFree<BaseBitmap> icon(BaseBitmap::Alloc()); // the host keeps its own copy
     if (icon != nullptr)
     {
         if (icon->Init(GeGetPluginResourcePath() + Filename("icons8-test-tube.tif"), -1) == IMAGERESULT::OK)
             icon->SetData(BASEBITMAP_DATA_GUIPIXELRATIO, GeData(1.0));
         else
-            BaseBitmap::Free(icon); // registered without an icon
+            icon.Free(); // registered without an icon
     }
     const String description("oxtessary");
     const Bool registered =
         RegisterObjectPlugin(ID_OXTESSARY, name, OBJECT_GENERATOR | OBJECT_USECACHECOLOR | OBJECT_CALL_ADDEXECUTION,
                              MoleculeObject::Alloc, description, icon, 0);
-    BaseBitmap::Free(icon); // the host keeps its own copy
     if (registered)
         ApplicationOutput("Velmora Software : Tessary successfully loaded.");
     else

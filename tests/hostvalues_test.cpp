@@ -517,3 +517,44 @@ TEST_F(HostStream, ReadOfTheWrongTypeFailsForGood)
     EXPECT_EQ(i, 0);
 }
 } // namespace
+
+namespace
+{
+// Counts what AutoFree gives back.
+struct Counted
+{
+    static inline int freed = 0;
+    static void Free(Counted*& p)
+    {
+        ++freed;
+        delete p;
+        p = nullptr;
+    }
+};
+} // namespace
+
+TEST(HostAutoFree, FreesWhatItStillOwns)
+{
+    Counted::freed = 0;
+    {
+        AutoFree<Counted> kept(new Counted);
+        AutoFree<Counted> empty;
+        EXPECT_EQ(empty, nullptr);
+    }
+    EXPECT_EQ(Counted::freed, 1); // the empty one frees nothing
+
+    Counted* handedOn = nullptr;
+    {
+        AutoFree<Counted> owner(new Counted);
+        AutoFree<Counted> moved(std::move(owner));
+        EXPECT_EQ(owner, nullptr);
+        handedOn = moved.Release();
+    }
+    EXPECT_EQ(Counted::freed, 1); // released: the new owner frees it
+    Counted::Free(handedOn);
+
+    AutoFree<Counted> early(new Counted);
+    early.Free();
+    EXPECT_EQ(early, nullptr);
+    EXPECT_EQ(Counted::freed, 3);
+}

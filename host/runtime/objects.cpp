@@ -225,6 +225,13 @@ void HostNodeAccess::SetCache(BaseObject* op, BaseObject* cache, BaseDocument* d
     op->_cacheInvalid = false;
 }
 
+void SplineObject::Free(SplineObject*& bl)
+{
+    BaseObject* op = bl;
+    BaseObject::Free(op);
+    bl = nullptr;
+}
+
 SplineObject* SplineObject::Alloc(Int32 pointCount, SPLINETYPE type)
 {
     if (pointCount < 0 || !host::Faults::Allow(host::AllocKind::Object))

@@ -20,6 +20,7 @@
 #include "c4d_resource.h"
 #include "c4d_string.h"
 #include "c4d_thread.h"
+#include "ge_autoptr.h"
 #include "ge_prepass.h"
 #include "lib_description.h"
 #include "maxon/apibasemath.h"

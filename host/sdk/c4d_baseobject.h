@@ -72,6 +72,7 @@ class HOST_API SplineObject : public BaseObject
 {
 public:
     static SplineObject* Alloc(Int32 pointCount, SPLINETYPE type);
+    static void Free(SplineObject*& bl);
     Int32 GetPointCount() const { return Int32(_points.size()); }
     SPLINETYPE GetInterpolationType() const { return _splineType; }
     Vector* GetPointW() { return _hasPoints ? _points.data() : nullptr; }
