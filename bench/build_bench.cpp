@@ -27,7 +27,7 @@ struct Session
         module.Start();
         doc = BaseDocument::Alloc();
         op = BaseObject::Alloc(1060013);
-        doc->InsertObject(op, nullptr);
+        doc->InsertObject(op, nullptr, nullptr);
         host::SetUserParameter(op, 20000, GeData(Filename(bigmolecule::TemporaryMolfile(atoms).c_str())));
     }
     ~Session()

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc->InsertMaterial(material);
     BaseObject* op = BaseObject::Alloc(ID_OXTESSARY);
     fuzzhost::Check(op != nullptr, "the object is made");
-    doc->InsertObject(op, nullptr);
+    doc->InsertObject(op, nullptr, nullptr);
 
     for (Int32 id : kModes)
         host::SetUserParameter(op, id, GeData(in.Take<Int32>()));

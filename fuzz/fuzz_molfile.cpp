@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BaseDocument* doc = BaseDocument::Alloc();
     BaseObject* op = BaseObject::Alloc(ID_OXTESSARY);
     fuzzhost::Check(op != nullptr, "the object is made");
-    doc->InsertObject(op, nullptr);
+    doc->InsertObject(op, nullptr, nullptr);
     host::SetUserParameter(op, OXTESSARY_FILE, GeData(Filename(String(path.c_str()))));
     host::PressButton(op, OXTESSARY_LOAD);
 

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BaseDocument* doc = BaseDocument::Alloc();
     BaseObject* op = BaseObject::Alloc(ID_OXTESSARY);
     fuzzhost::Check(op != nullptr, "the object is made");
-    doc->InsertObject(op, nullptr);
+    doc->InsertObject(op, nullptr, nullptr);
     auto* mol = op->GetNodeData<MoleculeObject>();
     BaseContainer* bc = op->GetDataInstance();
 

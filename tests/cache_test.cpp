@@ -190,7 +190,7 @@ TEST_F(CacheTest, BondTubes)
         EXPECT_EQ(profile->GetDataInstance()->GetInt32(SPLINEOBJECT_INTERPOLATION), 2);
         EXPECT_EQ(profile->GetDataInstance()->GetInt32(SPLINEOBJECT_SUB), 5);
         const Float r = cases[i].radius;
-        const Vector points[4] = {{r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, -r, 0}};
+        const Vector points[4] = {Vector(r, 0, 0), Vector(0, r, 0), Vector(-r, 0, 0), Vector(0, -r, 0)};
         for (int p = 0; p < 4; ++p)
         {
             ExpectVector(profile->GetPointR()[p], points[p]);

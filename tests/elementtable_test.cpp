@@ -60,18 +60,18 @@ TEST(ElementLine, FieldsCarryOverFromTheLineBefore)
     };
     const Float half = 128.0 / 255.0;
     const Case cases[] = {
-        {"X,FF8000,10,20,30", "X", {1.0, half, 0.0}, 10, 20, 30},
-        {"X2,8000,11,21,31", "X2", {0.0, half, 0.0}, 11, 21, 31},
-        {"X3,,12,22,32", "X3", {0.2, 0.2, 0.2}, 12, 22, 32},
-        {"X4,0000FF,,,33", "X4", {0.0, 0.0, 1.0}, 1.0, 1.0, 33},
-        {"X5,FF0000,5,6,9", "X5", {1.0, 0.0, 0.0}, 5, 6, 9},
-        {"Y,00FF00,7", "Y", {0.0, 1.0, 0.0}, 5, 6, 7},          // r1 and r2 kept
-        {"Z,000000,1,2,5,6", "Z", {0.0, 0.0, 0.0}, 1, 2, 6},     // the fifth field carries nothing
-        {"42", "Z", {0.0, 0.0, 0.0}, 1, 2, 42},                  // only r3
-        {"", "Z", {0.0, 0.0, 0.0}, 1, 2, 42},                    // nothing
-        {"W,FFFFFF,3,4,", "W", {1.0, 1.0, 1.0}, 3, 4, 42},       // no text after the last comma
-        {"V,1FF8000,abc,2,zz", "V", {1.0, half, 0.0}, 0, 2, 0},  // not numbers; bits above 24 dropped
-        {" Cl ,FF0000, 8 ,9\t, 10\r", " Cl ", {1.0, 0.0, 0.0}, 8, 9, 10},
+        {"X,FF8000,10,20,30", "X", Vector(1.0, half, 0.0), 10, 20, 30},
+        {"X2,8000,11,21,31", "X2", Vector(0.0, half, 0.0), 11, 21, 31},
+        {"X3,,12,22,32", "X3", Vector(0.2, 0.2, 0.2), 12, 22, 32},
+        {"X4,0000FF,,,33", "X4", Vector(0.0, 0.0, 1.0), 1.0, 1.0, 33},
+        {"X5,FF0000,5,6,9", "X5", Vector(1.0, 0.0, 0.0), 5, 6, 9},
+        {"Y,00FF00,7", "Y", Vector(0.0, 1.0, 0.0), 5, 6, 7},          // r1 and r2 kept
+        {"Z,000000,1,2,5,6", "Z", Vector(0.0, 0.0, 0.0), 1, 2, 6},     // the fifth field carries nothing
+        {"42", "Z", Vector(0.0, 0.0, 0.0), 1, 2, 42},                  // only r3
+        {"", "Z", Vector(0.0, 0.0, 0.0), 1, 2, 42},                    // nothing
+        {"W,FFFFFF,3,4,", "W", Vector(1.0, 1.0, 1.0), 3, 4, 42},       // no text after the last comma
+        {"V,1FF8000,abc,2,zz", "V", Vector(1.0, half, 0.0), 0, 2, 0},  // not numbers; bits above 24 dropped
+        {" Cl ,FF0000, 8 ,9\t, 10\r", " Cl ", Vector(1.0, 0.0, 0.0), 8, 9, 10},
     };
     ElementRecord working;
     for (const Case& c : cases)

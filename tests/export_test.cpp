@@ -44,8 +44,8 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
 
 Vector Transform(const Matrix& m, const Vector& p)
 {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
 }
 
 // The node's matrix in the space of the scene's root's parent.
@@ -441,8 +441,8 @@ protected:
         sweep->GetDataInstance()->SetInt32(SWEEP_END_CAP, 0);
         SplineObject* profile = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
         const Float k = 0.415 * radius;
-        const Vector points[4] = {{radius, 0, 0}, {0, radius, 0}, {-radius, 0, 0}, {0, -radius, 0}};
-        const Vector handles[4] = {{0, k, 0}, {-k, 0, 0}, {0, -k, 0}, {k, 0, 0}};
+        const Vector points[4] = {Vector(radius, 0, 0), Vector(0, radius, 0), Vector(-radius, 0, 0), Vector(0, -radius, 0)};
+        const Vector handles[4] = {Vector(0, k, 0), Vector(-k, 0, 0), Vector(0, -k, 0), Vector(k, 0, 0)};
         for (int i = 0; i < 4; ++i)
         {
             profile->GetPointW()[i] = points[i];

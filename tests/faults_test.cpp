@@ -159,7 +159,7 @@ protected:
         session->InsertMaterial(material);
 
         BaseObject* op = BaseObject::Alloc(testutil::kMoleculeId);
-        session->InsertObject(op, nullptr);
+        session->InsertObject(op, nullptr, nullptr);
         mark(kMake);
         if (op != nullptr)
         {

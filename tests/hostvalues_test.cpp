@@ -338,7 +338,7 @@ TEST(HostContainer, LinksFindTheirNodesWhileNodesComeAndGo)
     for (int i = 0; i < 10000; ++i)
     {
         objects.push_back(BaseObject::Alloc(Onull));
-        doc->InsertObject(objects.back(), nullptr);
+        doc->InsertObject(objects.back(), nullptr, nullptr);
     }
     BaseContainer links;
     links.SetLink(1, objects[0]);
@@ -351,7 +351,7 @@ TEST(HostContainer, LinksFindTheirNodesWhileNodesComeAndGo)
     EXPECT_EQ(links.GetLink(3, doc), objects[9999]);
     // Nodes made later never answer for a freed node's link.
     for (int i = 0; i < 10000; ++i)
-        doc->InsertObject(BaseObject::Alloc(Onull), nullptr);
+        doc->InsertObject(BaseObject::Alloc(Onull), nullptr, nullptr);
     EXPECT_EQ(links.GetLink(2, doc), nullptr);
     EXPECT_EQ(links.GetLink(1, doc), objects[0]);
     BaseDocument::Free(doc);

@@ -140,10 +140,10 @@ TEST_F(MessagesTest, DocumentEventRows)
     };
     const Case cases[] = {{MSG_DOCUMENTINFO_TYPE_LOAD, true},
                           {MSG_DOCUMENTINFO_TYPE_MERGE, true},
-                          {host::DOCUMENTINFO_SETACTIVE, false},
-                          {host::DOCUMENTINFO_SAVE_BEFORE, false},
-                          {host::DOCUMENTINFO_SAVE_AFTER, false},
-                          {host::DOCUMENTINFO_REMOVE, false},
+                          {MSG_DOCUMENTINFO_TYPE_SETACTIVE, false},
+                          {MSG_DOCUMENTINFO_TYPE_SAVE_BEFORE, false},
+                          {MSG_DOCUMENTINFO_TYPE_SAVE_AFTER, false},
+                          {MSG_DOCUMENTINFO_TYPE_REMOVE, false},
                           {0, false},
                           {-1001, false},
                           {MSG_DOCUMENTINFO, false}};

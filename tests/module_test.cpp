@@ -54,7 +54,7 @@ TEST(ModuleFile, DeclaresItselfToTheComponentSystem)
     const auto* record = static_cast<const ModuleRecord*>(module.Symbol("g_maxon"));
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->moduleId, "net.velmora.tessary");
-    EXPECT_EQ(record->apiVersion, 2026000);
+    EXPECT_EQ(record->apiVersion, API_VERSION);
 }
 
 class EntryTest : public ::testing::Test
@@ -93,10 +93,10 @@ TEST_F(EntryTest, StartsRegistersAndWritesTheConsoleLine)
 TEST_F(EntryTest, AnswersQueriesMessagesAndUnknownActions)
 {
     ASSERT_EQ(InitSys(), 1);
-    EXPECT_EQ(module.Call(C4DPL_QUERY), 5);
+    EXPECT_EQ(module.Call(C4DPL_INIT_VERSION), C4DPL_VERSION);
     EXPECT_EQ(module.Call(5), -1);
     EXPECT_EQ(module.Call(99), -1);
-    EXPECT_EQ(module.Call(C4DPL_MESSAGE, Message(0)), 1);  // answered true, changes nothing
+    EXPECT_EQ(module.Call(C4DPL_MESSAGE, Message(C4DPL_STARTACTIVITY)), 1);  // answered true, changes nothing
     EXPECT_EQ(module.Call(C4DPL_MESSAGE, Message(42)), -1); // any other message is answered false
     EXPECT_TRUE(host::HostLog::Entries().empty());
 }
@@ -124,7 +124,7 @@ TEST_F(EntryTest, OnlyTheLastEndReleasesTheModule)
 
 TEST_F(EntryTest, RefusesAnOlderHostOrAMissingLocation)
 {
-    table.apiVersion = 2025999;
+    table.apiVersion = API_VERSION - 1;
     EXPECT_EQ(InitSys(), -3);
     // Only the first initialisation checks; a fresh copy of the module shows the location check.
     C4D_HostTable current{API_VERSION, "test"};

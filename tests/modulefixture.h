@@ -86,7 +86,7 @@ protected:
     {
         cinema::BaseObject* op = cinema::BaseObject::Alloc(kMoleculeId);
         if (op != nullptr)
-            doc->InsertObject(op, nullptr);
+            doc->InsertObject(op, nullptr, nullptr);
         return op;
     }
 
@@ -115,7 +115,7 @@ protected:
 
     cinema::BaseMaterial* NewMaterial(const char* name, const cinema::Vector& color = cinema::Vector(0.8))
     {
-        cinema::BaseMaterial* mat = cinema::BaseMaterial::Alloc(cinema::Mmaterial);
+        cinema::BaseMaterial* mat = cinema::BaseMaterial::Alloc(Mmaterial);
         mat->SetName(cinema::String(name));
         mat->GetDataInstance()->SetVector(MATERIAL_COLOR_COLOR, color);
         doc->InsertMaterial(mat);

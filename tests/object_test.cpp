@@ -21,9 +21,9 @@ void ExpectPresetShown(const BaseObject* op, const ColorPreset& preset)
     EXPECT_EQ(bc->GetVector(OXTESSARY_OTHER_COLOR), preset.other);
 }
 
-const ColorPreset kPreset0{{0.9, 0.84, 0.72}, {0.1, 0.1, 0.09}, {0.89, 0.35, 0.15}, {0.94, 0.65, 0.0}, {0.8, 0.8, 0.8}};
+const ColorPreset kPreset0{Vector(0.9, 0.84, 0.72), Vector(0.1, 0.1, 0.09), Vector(0.89, 0.35, 0.15), Vector(0.94, 0.65, 0.0), Vector(0.8, 0.8, 0.8)};
 const ColorPreset kPreset2{
-    {0.95, 0.95, 0.95}, {0.09, 0.09, 0.09}, {0.36, 0.72, 0.89}, {0.53, 0.35, 1.0}, {0.8, 0.8, 0.8}};
+    Vector(0.95, 0.95, 0.95), Vector(0.09, 0.09, 0.09), Vector(0.36, 0.72, 0.89), Vector(0.53, 0.35, 1.0), Vector(0.8, 0.8, 0.8)};
 } // namespace
 
 class ObjectTest : public testutil::ModuleTest

@@ -27,16 +27,17 @@ using host::Vector;
 
 namespace
 {
-const Vector kRed{0.9, 0.1, 0.1};
-const Vector kBlue{0.1, 0.1, 0.9};
-const Vector kGrey{0.8, 0.8, 0.8};
+const Vector kRed(0.9, 0.1, 0.1);
+const Vector kBlue(0.1, 0.1, 0.9);
+const Vector kGrey(0.8, 0.8, 0.8);
 
 // A unit sphere: an icosahedron with each face split into four, twice; normals point outwards.
 Mesh UnitSphere()
 {
     const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-    std::vector<Vector> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
-                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector> points = {Vector(-1, t, 0),  Vector(1, t, 0),   Vector(-1, -t, 0), Vector(1, -t, 0),
+                                  Vector(0, -1, t),  Vector(0, 1, t),   Vector(0, -1, -t), Vector(0, 1, -t),
+                                  Vector(t, 0, -1),  Vector(t, 0, 1),   Vector(-t, 0, -1), Vector(-t, 0, 1)};
     std::vector<std::array<host::Int32, 3>> triangles = {
         {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
@@ -194,7 +195,7 @@ TEST_F(PreviewTest, EmptySceneWritesTheDefaultSizeBackgroundOnly)
 TEST_F(PreviewTest, LoneBallIsAShadedDiscFittedToThePicture)
 {
     const Picture background = Render(MeshScene{});
-    const Picture ball = Render(Balls({Ball({3, -7, 2}, kGrey)}));
+    const Picture ball = Render(Balls({Ball(Vector(3, -7, 2), kGrey)}));
     ASSERT_EQ(ball.width, 800);
     ASSERT_EQ(ball.height, 600);
 
@@ -224,14 +225,14 @@ TEST_F(PreviewTest, LoneBallIsAShadedDiscFittedToThePicture)
 TEST_F(PreviewTest, XIsRightAndYIsUp)
 {
     // Seen from the front, and by the shape when the shape runs along x, is widest in y next and flat in z.
-    const MeshScene front = Balls({Ball({-2, 1, 0}, kRed), Ball({2, -1, 0}, kBlue)});
+    const MeshScene front = Balls({Ball(Vector(-2, 1, 0), kRed), Ball(Vector(2, -1, 0), kBlue)});
     const Picture picture = RenderFront(front);
     EXPECT_TRUE(RedDominates(picture.At(picture.width / 4, picture.height / 4)));
     EXPECT_TRUE(BlueDominates(picture.At(picture.width * 3 / 4, picture.height * 3 / 4)));
 
     // x from -4 to 4 and y from -2 to 2 with the radius: 90 pixels a unit fill the 720 usable of 800.
     const Picture shaped = Render(Balls(
-        {Ball({-3, 1, 0}, kRed), Ball({3, 1, 0}, kGrey), Ball({-3, -1, 0}, kGrey), Ball({3, -1, 0}, kBlue)}));
+        {Ball(Vector(-3, 1, 0), kRed), Ball(Vector(3, 1, 0), kGrey), Ball(Vector(-3, -1, 0), kGrey), Ball(Vector(3, -1, 0), kBlue)}));
     EXPECT_TRUE(RedDominates(shaped.At(130, 210)));
     EXPECT_TRUE(BlueDominates(shaped.At(670, 390)));
 }
@@ -342,7 +343,7 @@ TEST_P(OverlapTest, NearerSurfaceWinsAndEachBallKeepsItsColour)
     const OverlapCase& c = GetParam();
     const Picture background = Render(MeshScene{});
     const Picture picture =
-        RenderFront(Balls({Ball({-0.5, 0, c.zA}, kRed, c.xrayA), Ball({0.5, 0, c.zB}, kBlue, c.xrayB)}));
+        RenderFront(Balls({Ball(Vector(-0.5, 0, c.zA), kRed, c.xrayA), Ball(Vector(0.5, 0, c.zB), kBlue, c.xrayB)}));
 
     const auto middle = picture.At(picture.width / 2, picture.height / 2);
     switch (c.middle)
@@ -389,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Preview, OverlapTest,
 TEST_F(PreviewTest, XrayBallIsHalfWayBetweenItsOpaqueSelfAndTheBackground)
 {
     const Picture background = Render(MeshScene{});
-    const Picture opaque = Render(Balls({Ball({0, 0, 0}, kBlue)}));
-    const Picture xray = Render(Balls({Ball({0, 0, 0}, kBlue, true)}));
+    const Picture opaque = Render(Balls({Ball(Vector(0, 0, 0), kBlue)}));
+    const Picture xray = Render(Balls({Ball(Vector(0, 0, 0), kBlue, true)}));
     for (const auto& [x, y] : {std::pair{400, 300}, std::pair{330, 230}, std::pair{470, 370}})
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(xray.At(x, y)[c], (opaque.At(x, y)[c] + background.At(x, y)[c]) / 2.0, 1.5)
@@ -404,15 +405,15 @@ TEST_F(PreviewTest, ChildrenAreDrawnWhereTheirParentsPutThem)
     MeshNode parent;
     parent.name = "parent";
     parent.matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
-    MeshNode child = Ball({2, 0, 0}, kRed);
+    MeshNode child = Ball(Vector(2, 0, 0), kRed);
     child.parent = 1;
-    const Picture nested = Render(Balls({Ball({0, 0, 0}, kBlue), parent, child}));
+    const Picture nested = Render(Balls({Ball(Vector(0, 0, 0), kBlue), parent, child}));
 
-    MeshNode placed = Ball({0, 0, 0}, kRed);
+    MeshNode placed = Ball(Vector(0, 0, 0), kRed);
     placed.matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 0, 1};
-    const Picture flat = Render(Balls({Ball({0, 0, 0}, kBlue), placed}));
+    const Picture flat = Render(Balls({Ball(Vector(0, 0, 0), kBlue), placed}));
     EXPECT_TRUE(nested == flat);
-    EXPECT_FALSE(nested == Render(Balls({Ball({0, 0, 0}, kBlue), Ball({2, 0, 0}, kRed)})));
+    EXPECT_FALSE(nested == Render(Balls({Ball(Vector(0, 0, 0), kBlue), Ball(Vector(2, 0, 0), kRed)})));
 }
 
 enum class Expect
@@ -442,7 +443,7 @@ Mesh OneTriangle(const Vector& a, const Vector& b, const Vector& c)
 {
     Mesh mesh;
     mesh.points = {a, b, c};
-    mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.normals = {Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1)};
     mesh.triangles = {{0, 1, 2}};
     return mesh;
 }
@@ -450,7 +451,7 @@ Mesh OneTriangle(const Vector& a, const Vector& b, const Vector& c)
 TEST_P(OddSceneTest, IsDrawnWithoutTheBrokenParts)
 {
     const OddCase& c = GetParam();
-    MeshScene scene = Balls({Ball({0, 0, 0}, kGrey)});
+    MeshScene scene = Balls({Ball(Vector(0, 0, 0), kGrey)});
     c.spoil(scene);
     const Picture picture = Render(scene);
     ASSERT_EQ(picture.width, 800);
@@ -462,7 +463,7 @@ TEST_P(OddSceneTest, IsDrawnWithoutTheBrokenParts)
         EXPECT_TRUE(picture == background);
         break;
     case Expect::LoneBall:
-        EXPECT_TRUE(picture == Render(Balls({Ball({0, 0, 0}, kGrey)})));
+        EXPECT_TRUE(picture == Render(Balls({Ball(Vector(0, 0, 0), kGrey)})));
         break;
     case Expect::Something:
         EXPECT_GT(FindForeground(picture, background).count, 10000);
@@ -483,17 +484,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Expect::Background},
         OddCase{"ZeroAreaTriangle",
                 [](MeshScene& s) {
-                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 1, 0}, {2, 2, 0});
+                    s.meshes[0] = OneTriangle(Vector(0, 0, 0), Vector(1, 1, 0), Vector(2, 2, 0));
                 },
                 Expect::Background},
         OddCase{"NaNPoint",
                 [](MeshScene& s) {
-                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0});
+                    s.meshes[0] = OneTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(kNaN, 1, 0));
                 },
                 Expect::Background},
         OddCase{"InfinitePoint",
                 [](MeshScene& s) {
-                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {0, kInf, 0});
+                    s.meshes[0] = OneTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, kInf, 0));
                 },
                 Expect::Background},
         OddCase{"NaNMatrix", [](MeshScene& s) { s.nodes[0].matrix[5] = kNaN; }, Expect::Background},
@@ -506,11 +507,11 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"BrokenTrianglesBesideABall",
                 [](MeshScene& s)
                 {
-                    Mesh broken = OneTriangle({kNaN, 0, 0}, {0, 0.5, 0}, {0.5, 0, 0});
+                    Mesh broken = OneTriangle(Vector(kNaN, 0, 0), Vector(0, 0.5, 0), Vector(0.5, 0, 0));
                     broken.triangles.push_back({1, 2, 9});
                     broken.triangles.push_back({1, 1, 2});
                     s.meshes.push_back(broken);
-                    MeshNode node = Ball({0, 0, 0}, kRed);
+                    MeshNode node = Ball(Vector(0, 0, 0), kRed);
                     node.mesh = 1;
                     s.nodes.push_back(node);
                 },
@@ -523,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Expect::Something},
         OddCase{"NaNColour",
                 [](MeshScene& s) {
-                    s.nodes[0].color = {kNaN, 2.0, -1.0};
+                    s.nodes[0].color = Vector(kNaN, 2.0, -1.0);
                 },
                 Expect::Something},
         OddCase{"HugeScale",
@@ -536,14 +537,14 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"CoordinatesNearTheLimit",
                 [](MeshScene& s)
                 {
-                    s.meshes.push_back(OneTriangle({-1e308, 0, 0}, {1e308, 0, 0}, {0, 1e308, 1e308}));
-                    s.nodes.push_back(Ball({0, 0, 0}, kRed));
+                    s.meshes.push_back(OneTriangle(Vector(-1e308, 0, 0), Vector(1e308, 0, 0), Vector(0, 1e308, 1e308)));
+                    s.nodes.push_back(Ball(Vector(0, 0, 0), kRed));
                     s.nodes.back().mesh = 1;
                 },
                 Expect::Something},
         OddCase{"HugeDepth",
                 [](MeshScene& s) {
-                    s.meshes[0] = OneTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 1e300});
+                    s.meshes[0] = OneTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 1e300));
                 },
                 Expect::Something}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -572,7 +573,7 @@ TEST_P(BadSizeTest, IsRefusedAndWritesNothing)
     options.supersample = c.supersample;
     const std::string path = NextPath();
     std::string error;
-    EXPECT_FALSE(host::RenderPreview(Balls({Ball({0, 0, 0}, kGrey)}), options, path, &error));
+    EXPECT_FALSE(host::RenderPreview(Balls({Ball(Vector(0, 0, 0), kGrey)}), options, path, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -589,13 +590,13 @@ TEST_F(PreviewTest, UnwritablePathIsReported)
 {
     const std::string path = NextPath() + "/missing/folder/preview.png";
     std::string error;
-    EXPECT_FALSE(host::RenderPreview(Balls({Ball({0, 0, 0}, kGrey)}), 64, 48, path, &error));
+    EXPECT_FALSE(host::RenderPreview(Balls({Ball(Vector(0, 0, 0), kGrey)}), 64, 48, path, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
 TEST_F(PreviewTest, SmallPictureKeepsItsSize)
 {
-    const Picture picture = Render(Balls({Ball({0, 0, 0}, kGrey)}), 37, 5);
+    const Picture picture = Render(Balls({Ball(Vector(0, 0, 0), kGrey)}), 37, 5);
     EXPECT_EQ(picture.width, 37);
     EXPECT_EQ(picture.height, 5);
 }

@@ -124,8 +124,11 @@ TEST_F(ResultTest, NewObjClearAnswersNullWhenRefused)
     EXPECT_EQ(made, nullptr);
 
     host::Faults::FailNext(host::AllocKind::Memory);
-    maxon::ResultPtr<Counted> refused = NewObjClear(Counted);
+    EXPECT_EQ((NewObjClear(Counted)), nullptr);
+    // NewObj answers a Result that carries the refusal.
+    host::Faults::FailNext(host::AllocKind::Memory);
+    maxon::ResultPtr<Counted> refused = NewObj(Counted);
     EXPECT_FALSE(refused == maxon::OK);
     EXPECT_STREQ(refused.GetError().GetKind(), "OutOfMemoryError");
-    EXPECT_EQ(static_cast<Counted*>(refused), nullptr);
+    EXPECT_EQ(refused.GetPointer(), nullptr);
 }

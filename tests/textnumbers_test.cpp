@@ -36,8 +36,8 @@ TEST(TextNumbers, ReadAsTheHostReads)
     for (const char* text : kTexts)
     {
         SCOPED_TRACE(std::string("\"") + text + "\"");
-        EXPECT_EQ(textnumbers::ToInt32(text), String(text).ToInt32());
-        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(text), String(text).ToFloat()));
+        EXPECT_EQ(textnumbers::ToInt32(text), String(text).ToInt32(nullptr));
+        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(text), String(text).ToFloat(nullptr)));
         // The readings that say whether there was a number agree with the host's error flag.
         Bool error = false;
         Int32 i = -1;
@@ -51,8 +51,8 @@ TEST(TextNumbers, ReadAsTheHostReads)
         char buf[40];
         const double v = double(int64_t(random() % 2000000000) - 1000000000) / 1000.0;
         std::snprintf(buf, sizeof buf, "%*.*f", int(random() % 12), int(random() % 7), v);
-        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(buf), String(buf).ToFloat())) << buf;
-        EXPECT_EQ(textnumbers::ToInt32(buf), String(buf).ToInt32()) << buf;
+        EXPECT_TRUE(SameFloat(textnumbers::ToFloat(buf), String(buf).ToFloat(nullptr))) << buf;
+        EXPECT_EQ(textnumbers::ToInt32(buf), String(buf).ToInt32(nullptr)) << buf;
     }
 }
 
@@ -94,7 +94,7 @@ TEST(TextNumbers, HexColoursReadAsTheHostReads)
     for (const char* field : fields)
     {
         SCOPED_TRACE(std::string("\"") + field + "\"");
-        EXPECT_EQ(textnumbers::HexToInt64(field), (String("0x") + String(field)).ToInt64());
+        EXPECT_EQ(textnumbers::HexToInt64(field), (String("0x") + String(field)).ToInt64(nullptr));
     }
 }
 

@@ -122,7 +122,7 @@ int Run(const Options& o)
             BaseDocument::Free(doc);
             return 1; // Init showed its message
         }
-        doc->InsertObject(op, nullptr);
+        doc->InsertObject(op, nullptr, nullptr);
     }
 
     const auto start = std::chrono::steady_clock::now();

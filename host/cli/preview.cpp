@@ -47,8 +47,8 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
 
 Vector TransformPoint(const Matrix& m, const Vector& p)
 {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
 }
 
 // Normals go through the inverse transpose so that a non-uniform scale keeps them perpendicular to the
@@ -93,7 +93,7 @@ const Mesh* MeshOf(const MeshScene& scene, const MeshNode& node)
 Vector SafeColor(const Vector& c)
 {
     auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.8; };
-    return {channel(c.x), channel(c.y), channel(c.z)};
+    return Vector(channel(c.x), channel(c.y), channel(c.z));
 }
 
 // What drawing needs to know of a mesh, found once for all nodes that share it.
@@ -128,8 +128,8 @@ MeshShape ShapeOf(const Mesh& mesh)
     for (const Vector& p : mesh.points)
     {
         if (!IsFinite(p)) return shape; // such meshes draw in parts, triangle by triangle
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
         sum += p * (1.0 / static_cast<double>(mesh.points.size()));
     }
     if (mesh.points.empty()) return shape;
@@ -190,7 +190,7 @@ struct View
     double doubleScale = 2.0; // twice the scale, as it multiplies halves
     double halfWidth = 0.0, halfHeight = 0.0;
 
-    Vector Turn(const Vector& v) const { return {Dot(axes.x, v), Dot(axes.y, v), Dot(axes.z, v)}; }
+    Vector Turn(const Vector& v) const { return Vector(Dot(axes.x, v), Dot(axes.y, v), Dot(axes.z, v)); }
     Vector Halved(const Vector& world) const { return Turn(world * 0.5); }
 
     ScreenVertex Project(const Vector& halved) const
@@ -271,8 +271,8 @@ void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Ma
     Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
     auto include = [&](const Vector& a, const Vector& b)
     {
-        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
-        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+        lo = Vector(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+        hi = Vector(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
     };
     for (const Placed& p : placed)
     {
@@ -291,7 +291,7 @@ void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Ma
     view.halfWidth = width * 0.5;
     view.halfHeight = height * 0.5;
     if (lo.x > hi.x) return; // nothing to draw
-    view.centre = {lo.x * 0.5 + hi.x * 0.5, lo.y * 0.5 + hi.y * 0.5, lo.z * 0.5 + hi.z * 0.5};
+    view.centre = Vector(lo.x * 0.5 + hi.x * 0.5, lo.y * 0.5 + hi.y * 0.5, lo.z * 0.5 + hi.z * 0.5);
     const double usable = 1.0 - 2.0 * kMargin;
     const double halfX = hi.x * 0.5 - lo.x * 0.5, halfY = hi.y * 0.5 - lo.y * 0.5;
     const double sx = halfX > 0.0 ? view.halfWidth * usable / halfX : inf;

@@ -9,7 +9,7 @@ namespace
 {
 constexpr double kAmbient = 0.3;
 constexpr double kDiffuse = 0.75;
-const Vector kLight = Normalized({-1.0, 1.0, 1.0}); // towards the light: upper left, in front
+const Vector kLight = Normalized(Vector(-1.0, 1.0, 1.0)); // towards the light: upper left, in front
 
 float ClampDepth(double z)
 {
@@ -55,7 +55,7 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
     // The flat normal stands in wherever the mesh's normals give no direction; the winding is unknown, so it
     // is turned towards the viewer. Screen y points down, hence the flipped y.
     Vector face =
-        Normalized(Cross({v1.x - v0.x, v0.y - v1.y, v1.z - v0.z}, {v2.x - v0.x, v0.y - v2.y, v2.z - v0.z}));
+        Normalized(Cross(Vector(v1.x - v0.x, v0.y - v1.y, v1.z - v0.z), Vector(v2.x - v0.x, v0.y - v2.y, v2.z - v0.z)));
     if (face.z < 0.0) face = -face;
 
     const double minX = std::max(0.0, std::floor(std::min({v0.x, v1.x, v2.x})));

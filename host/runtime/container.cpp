@@ -119,15 +119,16 @@ GeData BaseContainer::GetData(Int32 id) const
     return d != nullptr ? *d : GeData();
 }
 
-void BaseContainer::SetData(Int32 id, const GeData& value)
+Bool BaseContainer::SetData(Int32 id, const GeData& value)
 {
     for (auto& entry : _entries)
         if (entry.first == id)
         {
             entry.second = value;
-            return;
+            return true;
         }
     _entries.emplace_back(id, value);
+    return true;
 }
 
 Bool BaseContainer::RemoveData(Int32 id)
@@ -165,7 +166,7 @@ Vector BaseContainer::GetVector(Int32 id, const Vector& def) const
     return d != nullptr && d->GetType() == DA_VECTOR ? d->GetVector() : def;
 }
 
-String BaseContainer::GetString(Int32 id, const String& def) const
+String BaseContainer::GetString(Int32 id, const maxon::String& def) const
 {
     const GeData* d = GetDataPointer(id);
     return d != nullptr && d->GetType() == DA_STRING ? d->GetString() : def;
@@ -187,8 +188,10 @@ const BaseContainer* BaseContainer::GetContainerInstance(Int32 id) const
     return d != nullptr ? d->GetContainer() : nullptr;
 }
 
-void BaseContainer::SetLink(Int32 id, const BaseList2D* node)
+void BaseContainer::SetLink(Int32 id, const C4DAtomGoal* link)
 {
+    // Every node of this host that a link can reach is a BaseList2D.
+    const BaseList2D* node = dynamic_cast<const BaseList2D*>(link);
     SetData(id, host::LinkData(node != nullptr ? HostNodeAccess::Marker(node) : 0));
 }
 

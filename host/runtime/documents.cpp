@@ -32,7 +32,7 @@ void BaseDocument::Free(BaseDocument*& doc)
     doc = nullptr;
 }
 
-void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred)
+void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred, Bool, Bool)
 {
     if (op == nullptr)
         return;
@@ -56,11 +56,17 @@ void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* 
     }
 }
 
-void BaseDocument::InsertMaterial(BaseMaterial* mat)
+void BaseDocument::InsertMaterial(BaseMaterial* mat, BaseMaterial* pred, Bool)
 {
     if (mat == nullptr)
         return;
     mat->Remove();
+    if (pred != nullptr)
+    {
+        mat->InsertAfter(pred);
+        return;
+    }
+    // Without a predecessor this host appends, so materials keep the order they were added in.
     if (_firstMaterial == nullptr)
     {
         _firstMaterial = mat;
@@ -112,7 +118,7 @@ Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool, Bool expressions, Bool ca
     return true;
 }
 
-void PriorityList::Add(GeListNode* node, Int32 priority, EXECUTIONFLAGS)
+void PriorityList::Add(BaseList2D* node, Int32 priority, EXECUTIONFLAGS)
 {
     if (node != nullptr)
         _entries.push_back({node, priority});

@@ -181,7 +181,7 @@ void OutputWithFormat(const Char* format, const String* args, Int count)
 
 namespace cinema
 {
-GEMB_R GeOutString(const String& text, GEMB flags)
+GEMB_R GeOutString(const maxon::String& text, GEMB flags)
 {
     host::Append({host::LogEntry::Kind::MessageBox, Int32(flags), std::string(host::TextOf(text))});
     if ((Int32(flags) & 0xf) != Int32(GEMB::YESNO))
@@ -194,12 +194,12 @@ GEMB_R GeOutString(const String& text, GEMB flags)
     return answer;
 }
 
-void MessageDialog(const String& text)
+void MessageDialog(const maxon::String& text)
 {
     GeOutString(text, GEMB::OK | GEMB::ICONEXCLAMATION);
 }
 
-Bool QuestionDialog(const String& text)
+Bool QuestionDialog(const maxon::String& text)
 {
     return GeOutString(text, GEMB::YESNO | GEMB::ICONQUESTION) == GEMB_R::V_YES;
 }

@@ -234,15 +234,6 @@ DescID ParameterId(BaseList2D* node, Int32 id);
 // Duplicates an object as the host does: allocate and Init, copy the container and name, then CopyTo.
 BaseObject* Duplicate(const BaseObject* op);
 
-// Kinds of MSG_DOCUMENTINFO this host sends besides load (1001) and merge (1002).
-enum : Int32
-{
-    DOCUMENTINFO_SETACTIVE = 1000,   // a document became the active one (after opening)
-    DOCUMENTINFO_SAVE_BEFORE = 1003, // a document is about to be saved
-    DOCUMENTINFO_SAVE_AFTER = 1004,  // and was saved
-    DOCUMENTINFO_REMOVE = 1005,      // a document is closed
-};
-
 // Scene files of this host: materials, objects with their containers and own streams. Saving tells every
 // object of the document before and after (WriteScene only writes).
 bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error = nullptr);

@@ -148,7 +148,7 @@ Bool HyperFile::WriteVector(const Vector& v)
     return true;
 }
 
-Bool HyperFile::WriteString(const String& v)
+Bool HyperFile::WriteString(const maxon::String& v)
 {
     std::string_view s = host::TextOf(v);
     Int64 n = Int64(s.size());
@@ -253,7 +253,7 @@ Bool HyperFile::ReadVector(Vector* v)
     return ok;
 }
 
-Bool HyperFile::ReadString(String* v)
+Bool HyperFile::ReadString(maxon::String* v)
 {
     Int64 n = 0;
     if (!Take(TAG_STRING, &n, sizeof n) || n < 0 || Int64(_bytes.size() - _pos) < n)
@@ -264,7 +264,7 @@ Bool HyperFile::ReadString(String* v)
         return false;
     }
     if (v != nullptr)
-        v->SetCString(reinterpret_cast<const Char*>(_bytes.data() + _pos), n);
+        *v = host::MakeString(std::string_view(reinterpret_cast<const Char*>(_bytes.data() + _pos), size_t(n)));
     _pos += size_t(n);
     return true;
 }

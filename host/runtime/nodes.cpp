@@ -212,7 +212,7 @@ Bool BaseList2D::IsInstanceOf(Int32 type) const
     return host::IsInstanceOf(this, type);
 }
 
-void BaseList2D::SetName(const String& name, Bool setDirty)
+void BaseList2D::SetName(const maxon::String& name, Bool setDirty)
 {
     _name = name;
     if (setDirty)
@@ -248,7 +248,7 @@ UInt32 BaseList2D::GetDirty(DIRTYFLAGS flags) const
     return flags == DIRTYFLAGS::MATRIX ? _dirtyMatrix : _dirtyData;
 }
 
-CTrack* BaseList2D::FindCTrack(const DescID& id) const
+const CTrack* BaseList2D::FindCTrack(const DescID& id) const
 {
     // A track belongs to its parameter's full id: the host finds it by every level's id and type, and a type
     // of 0 asked for is no wildcard here, unlike the comparison of two ids.
@@ -266,7 +266,7 @@ CTrack* BaseList2D::FindCTrack(const DescID& id) const
     return nullptr;
 }
 
-CTrack* BaseList2D::GetFirstCTrack() const
+const CTrack* BaseList2D::GetFirstCTrack() const
 {
     return _tracks.empty() ? nullptr : _tracks.front();
 }

@@ -183,7 +183,7 @@ Int32 BaseObject::GetTagCount() const
     return n;
 }
 
-void BaseObject::SetColorProperties(const ObjectColorProperties* props)
+void BaseObject::SetColorProperties(ObjectColorProperties* props)
 {
     if (props == nullptr)
         return;

@@ -176,9 +176,9 @@ bool SaveScene(const BaseDocument* constDoc, const std::string& path, std::strin
 {
     // Saving is an event of the document's life that every object hears of, before and after.
     auto* doc = const_cast<BaseDocument*>(constDoc);
-    SendDocumentInfo(doc, DOCUMENTINFO_SAVE_BEFORE);
+    SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SAVE_BEFORE);
     const bool saved = WriteScene(doc, path, error);
-    SendDocumentInfo(doc, DOCUMENTINFO_SAVE_AFTER);
+    SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SAVE_AFTER);
     return saved;
 }
 
@@ -226,7 +226,7 @@ BaseDocument* OpenScene(const std::string& path, std::string* error)
         return nullptr;
     }
     SendDocumentInfo(doc, objects, MSG_DOCUMENTINFO_TYPE_LOAD);
-    SendDocumentInfo(doc, DOCUMENTINFO_SETACTIVE); // an opened document becomes the active one
+    SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SETACTIVE); // an opened document becomes the active one
     return doc;
 }
 
@@ -234,7 +234,7 @@ void CloseDocument(BaseDocument*& doc)
 {
     if (doc == nullptr)
         return;
-    SendDocumentInfo(doc, DOCUMENTINFO_REMOVE);
+    SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_REMOVE);
     BaseDocument::Free(doc);
 }
 

@@ -132,13 +132,6 @@ T ParseInteger(std::string_view text, Bool* error, int base)
 
 String::String(const Char* text) : String(Make(std::string_view(text != nullptr ? text : ""))) {}
 
-void String::SetCString(const Char* text, Int count, cinema::STRINGENCODING)
-{
-    if (text == nullptr)
-        *this = String();
-    else
-        *this = Make(count < 0 ? std::string_view(text) : std::string_view(text, size_t(count)));
-}
 
 String::String(const String& other) : _buf(other._buf)
 {
@@ -181,81 +174,12 @@ Utf32Char String::operator[](Int pos) const
     return pos >= 0 && size_t(pos) < v.size() ? Utf32Char(static_cast<unsigned char>(v[size_t(pos)])) : 0;
 }
 
-Int32 String::GetCStringLen(cinema::STRINGENCODING) const
-{
-    return Int32(V(*this).size());
-}
 
-Int32 String::GetCString(Char* buf, Int maxLen, cinema::STRINGENCODING) const
-{
-    if (buf == nullptr || maxLen <= 0)
-        return 0;
-    std::string_view v = V(*this);
-    const size_t n = std::min(v.size(), size_t(maxLen - 1)); // cut short to the buffer, as the host does
-    if (n > 0) // an empty String has no buffer: its data pointer is null, which memcpy must not get
-        std::memcpy(buf, v.data(), n);
-    buf[n] = '\0';
-    return Int32(n);
-}
 
-String String::SubStr(Int start, Int count) const
-{
-    std::string_view v = V(*this);
-    if (start < 0)
-    {
-        count += start;
-        start = 0;
-    }
-    if (count <= 0 || size_t(start) >= v.size())
-        return String();
-    return Make(v.substr(size_t(start), size_t(count)));
-}
 
-Bool String::FindFirst(Utf32Char ch, Int32* pos, Int start) const
-{
-    std::string_view v = V(*this);
-    if (ch > 0x7f) // the text is 8-bit; no character beyond ASCII is searched for
-        return false;
-    const char c = char(ch);
-    size_t p = v.find(c, size_t(start < 0 ? 0 : start));
-    if (p == std::string_view::npos)
-        return false;
-    if (pos != nullptr)
-        *pos = Int32(p);
-    return true;
-}
 
-Bool String::FindLast(Utf32Char ch, Int32* pos, Int start) const
-{
-    std::string_view v = V(*this);
-    if (ch > 0x7f)
-        return false;
-    const char c = char(ch);
-    size_t p = v.rfind(c, start < 0 ? std::string_view::npos : size_t(start));
-    if (p == std::string_view::npos)
-        return false;
-    if (pos != nullptr)
-        *pos = Int32(p);
-    return true;
-}
 
-String String::ToUpper() const
-{
-    std::string s(V(*this));
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return Make(s);
-}
 
-String String::ToLower() const
-{
-    std::string s(V(*this));
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return Make(s);
-}
 
 Result<void> String::Trim()
 {
@@ -333,20 +257,8 @@ Float ParseFloat(std::string_view text, Bool* error)
 }
 } // namespace
 
-Int32 String::ToInt32(Bool* error) const
-{
-    return ParseInteger<Int32>(V(*this), error, 10);
-}
 
-Int64 String::ToInt64(Bool* error) const
-{
-    return ParseInteger<Int64>(V(*this), error, 16);
-}
 
-Float String::ToFloat(Bool* error) const
-{
-    return ParseFloat(V(*this), error);
-}
 
 Bool String::operator==(const String& other) const
 {
@@ -370,18 +282,112 @@ String& String::operator+=(const String& other)
     return *this = *this + other;
 }
 
-String String::IntToString(Int64 v)
+
+} // namespace maxon
+
+namespace cinema
 {
-    return Make(std::to_string(v));
+String::String(const Char* cstr, STRINGENCODING) : String(cstr) {}
+
+void String::SetCString(const Char* text, Int count, STRINGENCODING)
+{
+    if (text == nullptr)
+        *this = String();
+    else
+        *this = maxon::Make(count < 0 ? std::string_view(text) : std::string_view(text, size_t(count)));
 }
 
-String String::FloatToString(Float v)
+Int32 String::GetCStringLen(STRINGENCODING) const
 {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return Make(std::string_view(buf, ec == std::errc() ? size_t(end - buf) : 0));
+    return Int32(maxon::V(*this).size());
 }
-} // namespace maxon
+
+Int32 String::GetCString(Char* buf, Int maxLen, STRINGENCODING) const
+{
+    if (buf == nullptr || maxLen <= 0)
+        return 0;
+    std::string_view v = maxon::V(*this);
+    const size_t n = std::min(v.size(), size_t(maxLen - 1)); // cut short to the buffer, as the host does
+    if (n > 0) // an empty String has no buffer: its data pointer is null, which memcpy must not get
+        std::memcpy(buf, v.data(), n);
+    buf[n] = '\0';
+    return Int32(n);
+}
+
+String String::SubStr(Int start, Int count) const
+{
+    std::string_view v = maxon::V(*this);
+    if (start < 0)
+    {
+        count += start;
+        start = 0;
+    }
+    if (count <= 0 || size_t(start) >= v.size())
+        return String();
+    return maxon::Make(v.substr(size_t(start), size_t(count)));
+}
+
+Bool String::FindFirst(Utf32Char ch, Int32* pos, Int start) const
+{
+    std::string_view v = maxon::V(*this);
+    if (ch > 0x7f) // the text is 8-bit; no character beyond ASCII is searched for
+        return false;
+    const char c = char(ch);
+    size_t p = v.find(c, size_t(start < 0 ? 0 : start));
+    if (p == std::string_view::npos)
+        return false;
+    if (pos != nullptr)
+        *pos = Int32(p);
+    return true;
+}
+
+Bool String::FindLast(Utf32Char ch, Int32* pos, Int start) const
+{
+    std::string_view v = maxon::V(*this);
+    if (ch > 0x7f)
+        return false;
+    const char c = char(ch);
+    size_t p = v.rfind(c, start < 0 ? std::string_view::npos : size_t(start));
+    if (p == std::string_view::npos)
+        return false;
+    if (pos != nullptr)
+        *pos = Int32(p);
+    return true;
+}
+
+String String::ToUpper() const
+{
+    std::string s(maxon::V(*this));
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return maxon::Make(s);
+}
+
+String String::ToLower() const
+{
+    std::string s(maxon::V(*this));
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return maxon::Make(s);
+}
+
+Int32 String::ToInt32(Bool* error) const
+{
+    return maxon::ParseInteger<Int32>(maxon::V(*this), error, 10);
+}
+
+Int64 String::ToInt64(Bool* error) const
+{
+    return maxon::ParseInteger<Int64>(maxon::V(*this), error, 16);
+}
+
+Float String::ToFloat(Bool* error) const
+{
+    return maxon::ParseFloat(maxon::V(*this), error);
+}
+} // namespace cinema
 
 namespace cinema
 {

@@ -9,10 +9,8 @@
 
 namespace cinema
 {
-enum : Int32
-{
-    BASEBITMAP_DATA_GUIPIXELRATIO = 1,
-};
+// The picture's display scale (a Float) in SetData/GetData.
+#define BASEBITMAP_DATA_GUIPIXELRATIO 100
 
 // An RGBA picture.
 class HOST_API BaseBitmap

@@ -16,9 +16,11 @@ public:
     static void Free(BaseDocument*& doc);
 
     // Inserts op under parent (top level when nullptr) after pred (first when nullptr).
-    void InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred = nullptr);
+    void InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred, Bool checkNames = false,
+                      Bool sendNotification = true);
     BaseObject* GetFirstObject() const { return _firstObject; }
-    void InsertMaterial(BaseMaterial* mat);
+    // Inserts mat after pred (first when nullptr).
+    void InsertMaterial(BaseMaterial* mat, BaseMaterial* pred = nullptr, Bool checkNames = false);
     BaseMaterial* GetFirstMaterial() const { return _firstMaterial; }
     BaseMaterial* SearchMaterial(const String& name) const;
 
@@ -35,13 +37,13 @@ private:
 class HOST_API PriorityList
 {
 public:
-    void Add(GeListNode* node, Int32 priority, EXECUTIONFLAGS flags);
+    void Add(BaseList2D* node, Int32 priority, EXECUTIONFLAGS flags);
 
 private:
     friend class HostNodeAccess;
     struct Entry
     {
-        GeListNode* node;
+        BaseList2D* node;
         Int32 priority;
     };
     std::vector<Entry> _entries;

@@ -12,16 +12,19 @@ class CTrack;
 class DescID;
 
 // Messages to nodes.
-enum : Int32
-{
-    MSG_UPDATE = 5,
-    MSG_CHANGE = 7,
-    MSG_DESCRIPTION_POSTSETPARAMETER = 17,
-    MSG_DESCRIPTION_COMMAND = 18,
-    MSG_DOCUMENTINFO = 1001078,
-    MSG_DOCUMENTINFO_TYPE_LOAD = 1001,
-    MSG_DOCUMENTINFO_TYPE_MERGE = 1002,
-};
+#define MSG_UPDATE 5
+#define MSG_CHANGE 7
+#define MSG_DESCRIPTION_COMMAND 18
+#define MSG_DESCRIPTION_POSTSETPARAMETER 19
+#define MSG_DOCUMENTINFO 1001078
+
+// Kinds of MSG_DOCUMENTINFO.
+#define MSG_DOCUMENTINFO_TYPE_SETACTIVE 1000
+#define MSG_DOCUMENTINFO_TYPE_LOAD 1001
+#define MSG_DOCUMENTINFO_TYPE_MERGE 1002
+#define MSG_DOCUMENTINFO_TYPE_SAVE_BEFORE 1004
+#define MSG_DOCUMENTINFO_TYPE_SAVE_AFTER 1005
+#define MSG_DOCUMENTINFO_TYPE_REMOVE 1008
 
 // MSG_DESCRIPTION_POSTSETPARAMETER: the user has set a parameter.
 struct DescriptionPostSetValue
@@ -38,13 +41,29 @@ struct DocumentInfoData
     Filename filename;
 };
 
+// The roots of every node: anything with a type and messages, and anything a link can point to.
+class HOST_API C4DAtom
+{
+public:
+    virtual ~C4DAtom() = default;
+
+protected:
+    C4DAtom() = default;
+};
+
+class HOST_API C4DAtomGoal : public C4DAtom
+{
+protected:
+    C4DAtomGoal() = default;
+};
+
 // Any node of a list: a parent, children and siblings, a type and a message entry.
-class HOST_API GeListNode
+class HOST_API GeListNode : public C4DAtomGoal
 {
 public:
     GeListNode(const GeListNode&) = delete;
     GeListNode& operator=(const GeListNode&) = delete;
-    virtual ~GeListNode();
+    ~GeListNode() override;
 
     Int32 GetType() const { return _type; }
     GeListNode* GetUp() const { return _up; }
@@ -94,7 +113,7 @@ public:
     ~BaseList2D() override;
 
     String GetName() const { return _name; }
-    void SetName(const String& name, Bool setDirty = true);
+    void SetName(const maxon::String& name, Bool setDirty = true);
 
     BaseContainer* GetDataInstance() { return &_data; }
     const BaseContainer* GetDataInstance() const { return &_data; }
@@ -108,8 +127,13 @@ public:
     UInt32 GetDirty(DIRTYFLAGS flags) const;
 
     // Animation tracks, each of one parameter.
-    CTrack* FindCTrack(const DescID& id) const;
-    CTrack* GetFirstCTrack() const;
+    const CTrack* FindCTrack(const DescID& id) const;
+    CTrack* FindCTrack(const DescID& id)
+    {
+        return const_cast<CTrack*>(static_cast<const BaseList2D*>(this)->FindCTrack(id));
+    }
+    const CTrack* GetFirstCTrack() const;
+    CTrack* GetFirstCTrack() { return const_cast<CTrack*>(static_cast<const BaseList2D*>(this)->GetFirstCTrack()); }
     void InsertTrackSorted(CTrack* track);
 
     // True when the node is of the type, or a kind of it (Mbase: any material).

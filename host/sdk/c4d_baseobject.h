@@ -39,7 +39,7 @@ public:
     BaseTag* GetTag(Int32 type, Int32 nr = 0) const;
     Int32 GetTagCount() const;
 
-    void SetColorProperties(const ObjectColorProperties* props);
+    void SetColorProperties(ObjectColorProperties* prop);
     void GetColorProperties(ObjectColorProperties* props) const;
 
     // Generator support: true when the cache must be built (there is none, or it was invalidated).

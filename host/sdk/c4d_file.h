@@ -34,6 +34,10 @@ private:
 // Joins a folder and a name.
 HOST_API Filename operator+(const Filename& folder, const Filename& name);
 
+// The folder that holds the module file, and its "res" folder (framework code, c4d_pmain.cpp).
+const Filename GeGetPluginPath();
+Filename GeGetPluginResourcePath();
+
 // True when name names an existing file (isdir false) or folder (isdir true).
 HOST_API Bool GeFExist(const Filename& name, Bool isdir = false);
 
@@ -51,7 +55,7 @@ public:
     Bool WriteFloat(Float v);
     Bool WriteBool(Bool v);
     Bool WriteVector(const Vector& v);
-    Bool WriteString(const String& v);
+    Bool WriteString(const maxon::String& v);
     Bool WriteContainer(const BaseContainer& v);
 
     Bool ReadInt32(Int32* v);
@@ -59,7 +63,7 @@ public:
     Bool ReadFloat(Float* v);
     Bool ReadBool(Bool* v);
     Bool ReadVector(Vector* v);
-    Bool ReadString(String* v);
+    Bool ReadString(maxon::String* v);
     Bool ReadContainer(BaseContainer* v, Bool flush);
 
     FILEERROR GetError() const { return _error; }

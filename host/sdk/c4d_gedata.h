@@ -17,11 +17,11 @@ enum DA
     DA_LONG = 15,
     DA_REAL = 19,
     DA_VECTOR = 23,
-    DA_LLONG = 25,
+    DA_LLONG = 26,
     DA_STRING = 130,
     DA_FILENAME = 131,
+    DA_CONTAINER = 132,
     DA_ALIASLINK = 133,
-    DA_CONTAINER = 134,
     DA_CUSTOMDATATYPE = 1000000,
 };
 

@@ -1,4 +1,4 @@
-// Message boxes and the module's own location.
+// The host's general services: the message box with a choice of buttons.
 #pragma once
 
 #include "c4d_file.h"
@@ -9,12 +9,4 @@ namespace cinema
 {
 // Shows a modal message box and answers the button pressed.
 HOST_API GEMB_R GeOutString(const maxon::String& str, GEMB flags);
-// OK box with an exclamation icon.
-HOST_API void MessageDialog(const maxon::String& str);
-// Yes/no box with a question icon; true when the answer is yes.
-HOST_API Bool QuestionDialog(const maxon::String& str);
-
-// The folder that holds the module file, and its "res" folder.
-Filename GeGetPluginPath();
-Filename GeGetPluginResourcePath();
 } // namespace cinema

@@ -5,17 +5,21 @@
 
 namespace cinema
 {
+// What the entry answers C4DPL_INIT_VERSION, and its answers on failure.
+#define C4DPL_VERSION 0x0005
+#define C4DPL_ERROR -1
+#define C4DPL_ERROR_VERSION -3
+
 // Actions of the module entry; C4DPL_INIT_SYS also reaches PluginMessage once the host is ready for the
 // module's resource.
-enum : Int32
-{
-    C4DPL_STARTACTIVITY = 0,
-    C4DPL_INIT_SYS = 1,
-    C4DPL_INIT = 2,
-    C4DPL_END = 3,
-    C4DPL_QUERY = 4,
-    C4DPL_MESSAGE = 6,
-};
+#define C4DPL_INIT_SYS 1
+#define C4DPL_INIT 2
+#define C4DPL_END 3
+#define C4DPL_INIT_VERSION 4
+#define C4DPL_MESSAGE 6
+
+// Sent to every module's PluginMessage once all have started.
+#define C4DPL_STARTACTIVITY 1000
 
 Bool PluginStart();
 void PluginEnd();

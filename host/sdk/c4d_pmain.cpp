@@ -24,7 +24,7 @@ const C4D_HostTable* g_hostTable = nullptr;
 String g_moduleLocation; // the module file, as the host handed it over
 } // namespace
 
-Filename cinema::GeGetPluginPath()
+const Filename cinema::GeGetPluginPath()
 {
     return Filename(g_moduleLocation).GetDirectory();
 }
@@ -79,7 +79,7 @@ extern "C" __attribute__((visibility("default"))) Int32 c4d_main(Int32 action, v
                 return 1;
             const C4D_HostTable* table = static_cast<const C4D_HostTable*>(p1);
             if (table == nullptr || table->apiVersion < API_VERSION || p3 == nullptr)
-                return -3;
+                return C4DPL_ERROR_VERSION;
             g_hostTable = table;
             g_moduleLocation = String(static_cast<const Char*>(p3));
             return 1;
@@ -96,11 +96,11 @@ extern "C" __attribute__((visibility("default"))) Int32 c4d_main(Int32 action, v
                 g_hostTable = nullptr;
             }
             return 1;
-        case C4DPL_QUERY:
-            return 5;
+        case C4DPL_INIT_VERSION:
+            return C4DPL_VERSION;
         case C4DPL_MESSAGE:
-            return PluginMessage(Int32(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : -1;
+            return PluginMessage(Int32(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : C4DPL_ERROR;
         default:
-            return -1;
+            return C4DPL_ERROR;
     }
 }

@@ -31,6 +31,9 @@ private:
 // The module's resource.
 extern GeResource g_resource;
 
+// The module's "res" folder.
+Filename GeGetPluginResourcePath();
+
 // A string of this module's resource; empty when absent.
 const String& GeLoadString(Int32 id);
 

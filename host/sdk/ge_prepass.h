@@ -2,7 +2,7 @@
 #pragma once
 
 #include "maxon/apibase.h"
-#include "maxon/vec.h"
+#include "maxon/math/vec.h"
 
 namespace cinema
 {
@@ -16,7 +16,6 @@ using maxon::Float64;
 using maxon::Int;
 using maxon::Int32;
 using maxon::Int64;
-using maxon::NOTOK;
 using maxon::UChar;
 using maxon::UInt;
 using maxon::UInt32;
@@ -24,50 +23,6 @@ using maxon::Utf16Char;
 using maxon::Utf32Char;
 using maxon::Vector;
 
-// Node types.
-enum : Int32
-{
-    Ospline = 5101,
-    Osweep = 5118,
-    Onull = 5140,
-    Osphere = 5160,
-    Tpoint = 5600,
-    Tphong = 5612,
-    Ttexture = 5616,
-    Ttangent = 5617,
-    Mbase = 5702,
-    Mmaterial = 5703,
-    CTbase = 5350,
-};
-
-// Data types of description parameters.
-enum : Int32
-{
-    DTYPE_NONE = 0,
-    DTYPE_GROUP = 1,
-    DTYPE_BUTTON = 2,
-    DTYPE_COLOR = 3,
-    DTYPE_STATICTEXT = 9,
-    DTYPE_SEPARATOR = 14,
-    DTYPE_LONG = 15,
-    DTYPE_REAL = 19,
-    DTYPE_VECTOR = 23,
-    DTYPE_STRING = 130,
-    DTYPE_FILENAME = 131,
-    DTYPE_BASELISTLINK = 133,
-    DTYPE_BOOL = 400006001,
-};
-
-// Object plug-in info flags.
-enum : Int32
-{
-    OBJECT_MODIFIER = 1,
-    OBJECT_HIERARCHYMODIFIER = 2,
-    OBJECT_GENERATOR = 4,
-    OBJECT_INPUT = 8,
-    OBJECT_USECACHECOLOR = 1024,
-    OBJECT_CALL_ADDEXECUTION = 32768,
-};
 
 enum class DIRTYFLAGS : Int32
 {
@@ -85,7 +40,6 @@ enum class COPYFLAGS : Int32
 enum class DESCFLAGS_DESC : Int32
 {
     NONE = 0,
-    RESOURCELOADED = 1,
     LOADED = 2,
 };
 inline DESCFLAGS_DESC operator|(DESCFLAGS_DESC a, DESCFLAGS_DESC b)
@@ -103,7 +57,8 @@ enum class DESCFLAGS_ENABLE : Int32
 enum class DESCFLAGS_SET : Int32
 {
     NONE = 0,
-    USERINTERACTION = 2,
+    PARAM_SET = 2,
+    USERINTERACTION = 4,
 };
 enum class DESCFLAGS_GET : Int32
 {
@@ -119,15 +74,6 @@ enum class SPLINETYPE : Int32
     BEZIER = 4,
 };
 
-// Nodes enter the execution pass at these priorities from their AddToExecution.
-enum : Int32
-{
-    EXECUTIONPRIORITY_INITIAL = 1000,
-    EXECUTIONPRIORITY_ANIMATION = 2000,
-    EXECUTIONPRIORITY_EXPRESSION = 3000,
-    EXECUTIONPRIORITY_DYNAMICS = 4000,
-    EXECUTIONPRIORITY_GENERATOR = 5000,
-};
 enum class EXECUTIONFLAGS : Int32
 {
     NONE = 0,
@@ -164,7 +110,7 @@ inline GEMB operator|(GEMB a, GEMB b)
 // The button that closed a message box.
 enum class GEMB_R : Int32
 {
-    UNDEFINED = 0,
+    V_UNDEFINED = 0,
     V_OK = 1,
     V_CANCEL = 2,
     V_ABORT = 3,
@@ -178,18 +124,55 @@ enum class IMAGERESULT : Int32
 {
     OK = 1,
     NOTEXISTING = -1,
-    WRONGTYPE = 2,
-    OUTOFMEMORY = 3,
+    WRONGTYPE = -2,
+    OUTOFMEMORY = -3,
 };
 
 enum class FILEERROR : Int32
 {
     NONE = 0,
-    OPEN = 1,
-    OUTOFMEMORY = 3,
-    READ = 4,
-    WRONG_VALUE = 5,
+    OPEN = -1,
+    READ = -3,
+    OUTOFMEMORY = -7,
+    WRONG_VALUE = -100, // a stream value of another type than the one read
 };
+
+// Encodings of C strings.
+enum class STRINGENCODING : Int32
+{
+    XBIT = 0, // the system's 8-bit encoding
+    BIT7 = 2,
+    BIT7HEX = 3,
+    UTF8 = 4,
+};
+
+// Node types: host objects, tags, materials and tracks.
+#define Ospline 5101
+#define Osweep 5118
+#define Onull 5140
+#define Osphere 5160
+#define Tpoint 5600
+#define Tphong 5612
+#define Ttexture 5616
+#define Ttangent 5617
+#define Mbase 5702
+#define Mmaterial 5703
+#define CTbase 5350
+
+// Object plug-in info flags.
+#define OBJECT_MODIFIER 1
+#define OBJECT_HIERARCHYMODIFIER 2
+#define OBJECT_GENERATOR 4
+#define OBJECT_INPUT 8
+#define OBJECT_USECACHECOLOR 1024
+#define OBJECT_CALL_ADDEXECUTION 32768
+
+// Nodes enter the execution pass at these priorities from their AddToExecution.
+#define EXECUTIONPRIORITY_INITIAL 1000
+#define EXECUTIONPRIORITY_ANIMATION 2000
+#define EXECUTIONPRIORITY_EXPRESSION 3000
+#define EXECUTIONPRIORITY_DYNAMICS 4000
+#define EXECUTIONPRIORITY_GENERATOR 5000
 
 struct Tangent
 {

@@ -8,7 +8,8 @@
 
 namespace cinema
 {
-constexpr Int32 API_VERSION = 2026000;
+// The API generation the framework code is built for: the 2026.1 SDK's.
+#define API_VERSION 2026100
 
 class GeResource;
 

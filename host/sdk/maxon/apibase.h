@@ -25,8 +25,6 @@ using UChar = unsigned char;
 using Utf16Char = char16_t;
 using Utf32Char = char32_t;
 
-constexpr Int32 NOTOK = -1;
-
 // Tag of the constructors that build a value in place from their arguments.
 struct IN_PLACE_TYPE
 {

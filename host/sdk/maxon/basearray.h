@@ -2,7 +2,7 @@
 #pragma once
 
 #include "maxon/defaultallocator.h"
-#include "maxon/resultbase.h"
+#include "maxon/utilities/resultbase.h"
 
 #include <new>
 #include <span>
@@ -41,7 +41,7 @@ public:
     ConstIterator begin() const { return Begin(); }
     ConstIterator end() const { return End(); }
 
-    Result<void> EnsureCapacity(Int capacity)
+    ResultMem EnsureCapacity(Int capacity)
     {
         if (capacity <= _capacity)
             return OK;

@@ -7,6 +7,24 @@
 
 namespace cinema
 {
+// Data types of description parameters.
+enum DTYPE
+{
+    DTYPE_NONE = 0,
+    DTYPE_GROUP = 1,
+    DTYPE_COLOR = 3,
+    DTYPE_BUTTON = 8,
+    DTYPE_SEPARATOR = 11,
+    DTYPE_STATICTEXT = 12,
+    DTYPE_LONG = 15,
+    DTYPE_REAL = 19,
+    DTYPE_VECTOR = 23,
+    DTYPE_STRING = 130,
+    DTYPE_FILENAME = 131,
+    DTYPE_BASELISTLINK = 133,
+    DTYPE_BOOL = 400006001,
+};
+
 struct DescLevel
 {
     Int32 id = 0;
@@ -77,7 +95,7 @@ private:
 };
 
 // Description settings: the keys of a parameter's settings container.
-enum : Int32
+enum DESC
 {
     DESC_NAME = 1,
     DESC_SHORT_NAME = 2,
@@ -113,12 +131,14 @@ enum : Int32
     DESC_ANIMATE_ON = 1,
     DESC_ANIMATE_MIX = 2,
     DESC_UNIT_FLOAT = 0x66726561,   // 'frea'
-    DESC_UNIT_PERCENT = 0x7063656e, // 'pcen'
+    DESC_UNIT_PERCENT = 0x66706374, // 'fpct'
     DESC_UNIT_METER = 0x666d6574,   // 'fmet'
-    CUSTOMGUI_REALSLIDER = 1000489,
-    CUSTOMGUI_STRING = 130,
-    CUSTOMGUI_BOOL = 400006001,
 };
+
+// Parameter interfaces.
+#define CUSTOMGUI_REALSLIDER 1000489
+#define CUSTOMGUI_STRING DTYPE_STRING
+#define CUSTOMGUI_BOOL DTYPE_BOOL
 
 // A description as the attribute manager builds it: parameters with their settings, each under a parent.
 class HOST_API Description
@@ -127,7 +147,7 @@ public:
     // Copies the registered static description of the node type into this one.
     Bool LoadDescription(Int32 type);
     // The one parameter the host asks for, or nullptr when the whole description is built.
-    const DescID* GetSingleDescID() const { return _hasSingle ? &_single : nullptr; }
+    const DescID* GetSingleDescID() { return _hasSingle ? &_single : nullptr; }
     Bool SetParameter(const DescID& id, const BaseContainer& param, const DescID& groupid);
 
 private:

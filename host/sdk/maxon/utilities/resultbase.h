@@ -97,31 +97,40 @@ private:
     Error _error;
 };
 
-// A Result holding a pointer to T; a null pointer is the error. It gives its pointer (nullptr on error) where a
-// plain pointer is wanted.
+// A Result that holds nothing but its value: a null pointer, or false, is the error, which is always that the
+// memory could not be had.
 template <typename T>
-class [[nodiscard]] ResultPtr
+class [[nodiscard]] ResultMemT
 {
 public:
-    ResultPtr(T* ptr) : _ptr(ptr), _error(ptr == nullptr ? Error(OutOfMemoryError()) : Error()) {}
-    ResultPtr(const Error& error) : _error(error) {}
-
-    Bool operator==(ResultOkType) const { return _ptr != nullptr; }
-    Bool operator!=(ResultOkType) const { return _ptr == nullptr; }
-    Bool IsError() const { return _ptr == nullptr; }
-    const Error& GetError() const { return _error; }
-    T* GetPointer() const { return _ptr; }
-    T* GetValue() const { return _ptr; }
-    template <typename B>
-    operator B*() const
+    ResultMemT() : _value() {}
+    ResultMemT(const T& value) : _value(value) {}
+    ResultMemT(ResultOkType)
+        requires std::is_same_v<T, Bool>
+        : _value(true)
     {
-        return _ptr;
+    }
+    ResultMemT(const Error&) : _value() {}
+
+    Bool operator==(ResultOkType) const { return Bool(_value); }
+    Bool operator!=(ResultOkType) const { return !_value; }
+    Bool IsError() const { return !_value; }
+    Error GetError() const { return IsError() ? Error(OutOfMemoryError()) : Error(); }
+    const T& GetValue() const { return _value; }
+    T GetPointer() const
+        requires std::is_pointer_v<T>
+    {
+        return _value;
     }
 
 private:
-    T* _ptr = nullptr;
-    Error _error;
+    T _value;
 };
+// A pointer, or nullptr when the memory could not be had.
+template <typename T>
+using ResultPtr = ResultMemT<T*>;
+// Success, or the memory could not be had.
+using ResultMem = ResultMemT<Bool>;
 
 namespace details
 {
@@ -150,12 +159,6 @@ struct IsResultRef<ResultRef<T>>
     using Type = T;
 };
 
-template <typename R>
-Bool IsError(const R& result)
-{
-    return result.IsError();
-}
-
 // The state behind iferr_scope: the error of the last call checked with iferr_return.
 class ErrorScope
 {
@@ -173,6 +176,8 @@ public:
     }
     Bool Failed() const { return _failed; }
     Error Return() const { return _error; }
+    // The error of the last call taken, or nullptr when it succeeded.
+    const Error* GetErrorPointer() const { return _failed ? &_error : nullptr; }
 
 private:
     Bool _failed = false;
@@ -243,5 +248,12 @@ void operator%(R&& result, Ignore)
 #define iferr_cannot_fail(why) % ::maxon::details::CannotFail{why}
 // Written after a call whose error needs no handling beyond what the caller does anyway.
 #define iferr_ignore(why) % ::maxon::details::Ignore{why}
-// `iferr (call) statement;` runs the statement when the call fails.
-#define iferr(...) if (::maxon::details::IsError(__VA_ARGS__))
+// `iferr (call) statement;` runs the statement when the call fails, with the error as `err`. It expands to a
+// declaration, the call and the if, as the host's does: as the body of a loop or an if it wants braces.
+#define iferr(...) PRIVATE_TESSARY_IFERR(__COUNTER__, __VA_ARGS__)
+#define PRIVATE_TESSARY_CONCAT2(a, b) a##b
+#define PRIVATE_TESSARY_CONCAT(a, b) PRIVATE_TESSARY_CONCAT2(a, b)
+#define PRIVATE_TESSARY_IFERR(LINE, ...)                                                                         \
+    ::maxon::details::ErrorScope PRIVATE_TESSARY_CONCAT(maxon_iferr_, LINE);                                     \
+    static_cast<void>((__VA_ARGS__) % PRIVATE_TESSARY_CONCAT(maxon_iferr_, LINE));                               \
+    if (const ::maxon::Error* err = PRIVATE_TESSARY_CONCAT(maxon_iferr_, LINE).GetErrorPointer(); err != nullptr)

@@ -12,13 +12,13 @@ struct Vector
     Float x = 0.0, y = 0.0, z = 0.0;
 
     constexpr Vector() = default;
-    constexpr Vector(Float a, Float b, Float c) : x(a), y(b), z(c) {}
+    explicit constexpr Vector(Float a, Float b, Float c) : x(a), y(b), z(c) {}
     explicit constexpr Vector(Float v) : x(v), y(v), z(v) {}
 
-    constexpr Vector operator+(const Vector& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vector operator-(const Vector& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vector operator-() const { return {-x, -y, -z}; }
-    constexpr Vector operator*(Float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector operator+(const Vector& o) const { return Vector(x + o.x, y + o.y, z + o.z); }
+    constexpr Vector operator-(const Vector& o) const { return Vector(x - o.x, y - o.y, z - o.z); }
+    constexpr Vector operator-() const { return Vector(-x, -y, -z); }
+    constexpr Vector operator*(Float s) const { return Vector(x * s, y * s, z * s); }
     constexpr Vector& operator+=(const Vector& o)
     {
         x += o.x;
@@ -38,6 +38,6 @@ constexpr Float Dot(const Vector& a, const Vector& b)
 
 constexpr Vector Cross(const Vector& a, const Vector& b)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 } // namespace maxon

@@ -5,8 +5,5 @@
 
 namespace cinema
 {
-enum : Int32
-{
-    CUSTOMGUI_LINKBOX = 1009415,
-};
+#define CUSTOMGUI_LINKBOX 1009415
 } // namespace cinema

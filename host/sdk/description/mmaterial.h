@@ -5,5 +5,5 @@
 
 enum
 {
-    MATERIAL_COLOR_COLOR = 2000,
+    MATERIAL_COLOR_COLOR = 2100,
 };
