@@ -6,6 +6,7 @@
 #include "c4d_customdatatypeplugin.h"
 #include "c4d_gui.h"
 #include "c4d_resource.h"
+#include "ge_autoptr.h"
 #include "customgui_linkbox.h"
 #include "lib_description.h"
 #include "maxon/basearray.h"
@@ -352,6 +353,15 @@ PROBE_FUNCTION(BaseBitmap::Alloc, BaseBitmap* (*)());
 PROBE_FUNCTION(BaseBitmap::Free, void (*)(BaseBitmap*&));
 PROBE_FUNCTION(BaseBitmap::Init, IMAGERESULT (BaseBitmap::*)(const Filename&, Int32, Bool*));
 PROBE_FUNCTION(BaseBitmap::SetData, Bool (BaseBitmap::*)(Int32, const GeData&));
+
+// ---- Owning pointers: move-only, made explicitly, handing on or freeing what they hold.
+static_assert(!std::is_copy_constructible_v<AutoFree<BaseObject>> && std::is_move_constructible_v<AutoFree<BaseObject>>);
+static_assert(std::is_constructible_v<AutoFree<BaseObject>, BaseObject*> &&
+              !std::is_convertible_v<BaseObject*, AutoFree<BaseObject>>);
+PROBE_FUNCTION(AutoFree<BaseObject>::Release, BaseObject* (AutoFree<BaseObject>::*)());
+PROBE_FUNCTION(AutoFree<BaseObject>::Free, void (AutoFree<BaseObject>::*)());
+PROBE_FUNCTION(AutoFree<BaseObject>::Set, void (AutoFree<BaseObject>::*)(BaseObject*));
+PROBE_FUNCTION(SplineObject::Free, void (*)(SplineObject*&));
 
 // ---- Descriptions.
 PROBE_FUNCTION(Description::LoadDescription, Bool (Description::*)(Int32));
