@@ -51,7 +51,7 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
     // The ends are exactly the positions of the two atom spheres.
     const Vector p1 = AtomPosition(a, centre);
     const Vector p2 = AtomPosition(b, centre);
-    if (!Finite(p1) || !Finite(p2))
+    if (!Placeable(a) || !Placeable(b) || !Finite(p1) || !Finite(p2))
         return nullptr;
 
     // A multiple bond is one thicker tube.

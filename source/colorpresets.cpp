@@ -99,6 +99,15 @@ void ShowColorPreset(BaseContainer& data, const ColorPresetList& presets, Int32 
         data.SetVector(kColorParameters[slot], PresetSlot(preset, slot));
 }
 
+Bool ShowsColorPreset(const BaseContainer& data, const ColorPresetList& presets, Int32 index)
+{
+    const ColorPreset& preset = PresetOrDefault(presets, index);
+    for (Int32 slot = 0; slot < kSlotCount; ++slot)
+        if (data.GetVector(kColorParameters[slot]) != PresetSlot(preset, slot))
+            return false;
+    return true;
+}
+
 void TakeColorPresetEdits(const BaseContainer& data, ColorPresetList& presets, Int32 index)
 {
     if (index < 0 || index >= presets.GetCount())

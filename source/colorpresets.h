@@ -33,6 +33,9 @@ const ColorPreset& PresetOrDefault(const ColorPresetList& presets, maxon::Int32 
 
 // Shows preset index in the five colour parameters.
 void ShowColorPreset(cinema::BaseContainer& data, const ColorPresetList& presets, maxon::Int32 index);
+// Whether the five colour parameters hold exactly the colours ShowColorPreset would show for index.
+maxon::Bool ShowsColorPreset(const cinema::BaseContainer& data, const ColorPresetList& presets,
+                             maxon::Int32 index);
 // Stores the five colour parameters into preset index, when the list holds it.
 void TakeColorPresetEdits(const cinema::BaseContainer& data, ColorPresetList& presets, maxon::Int32 index);
 

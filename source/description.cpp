@@ -106,20 +106,47 @@ const SpecialCode kSpecialCodes[] = {
 } // namespace
 
 // The node is const here, so the slot parameters' starting values are not written by the description: they are
-// written once, where the node can be changed, when the slot comes into being (the add button, or a scene that
-// stored a slot without them).
-void MoleculeObject::WriteSlotDefaults(BaseContainer* data, Int32 slot)
+// written where the node can be changed, before the user can edit them: by the add button, which makes the slot,
+// and by the fill that the document load and every execution pass run over the slots that lack them.
+namespace
+{
+// Writes a slot's starting values, all of them or only those the container does not hold, and marks them
+// written.
+void WriteSlotValues(BaseContainer* data, Int32 slot, Bool onlyMissing)
 {
     const Int32 base = MATERIAL_SLOT_STRIDE * slot;
-    if (data->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base))
-        return;
-    data->SetInt32(OXTESSARY_MATERIAL_PROJECTION + base, OXTESSARY_MATERIAL_PROJECTION_UVW);
-    data->SetBool(OXTESSARY_MATERIAL_USE + base, true);
-    data->SetFloat(OXTESSARY_MATERIAL_OFFSET_U + base, 0.0);
-    data->SetFloat(OXTESSARY_MATERIAL_OFFSET_V + base, 0.0);
-    data->SetFloat(OXTESSARY_MATERIAL_TILES_U + base, 1.0);
-    data->SetFloat(OXTESSARY_MATERIAL_TILES_V + base, 1.0);
+    const auto wanted = [&](Int32 id) { return !onlyMissing || data->GetDataPointer(id + base) == nullptr; };
+    if (wanted(OXTESSARY_MATERIAL_PROJECTION))
+        data->SetInt32(OXTESSARY_MATERIAL_PROJECTION + base, OXTESSARY_MATERIAL_PROJECTION_UVW);
+    if (wanted(OXTESSARY_MATERIAL_USE))
+        data->SetBool(OXTESSARY_MATERIAL_USE + base, true);
+    if (wanted(OXTESSARY_MATERIAL_OFFSET_U))
+        data->SetFloat(OXTESSARY_MATERIAL_OFFSET_U + base, 0.0);
+    if (wanted(OXTESSARY_MATERIAL_OFFSET_V))
+        data->SetFloat(OXTESSARY_MATERIAL_OFFSET_V + base, 0.0);
+    if (wanted(OXTESSARY_MATERIAL_TILES_U))
+        data->SetFloat(OXTESSARY_MATERIAL_TILES_U + base, 1.0);
+    if (wanted(OXTESSARY_MATERIAL_TILES_V))
+        data->SetFloat(OXTESSARY_MATERIAL_TILES_V + base, 1.0);
     data->SetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base, true);
+}
+} // namespace
+
+// A new slot: fresh values over whatever a removed slot of that number left behind.
+void MoleculeObject::WriteSlotDefaults(BaseContainer* data, Int32 slot)
+{
+    if (!data->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + MATERIAL_SLOT_STRIDE * slot))
+        WriteSlotValues(data, slot, false);
+}
+
+// Every slot below the count whose values were never written (the count set by a script, a scene stored before
+// the values were written) gets those it lacks; a value the container holds is the user's and stays.
+void MoleculeObject::FillSlotDefaults(BaseContainer* data)
+{
+    const Int32 count = ClampSlotCount(data->GetInt32(OXTESSARY_MATERIAL_COUNT));
+    for (Int32 slot = 0; slot < count; ++slot)
+        if (!data->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + MATERIAL_SLOT_STRIDE * slot))
+            WriteSlotValues(data, slot, true);
 }
 
 Bool MoleculeObject::GetDDescription(const GeListNode* node, Description* description, DESCFLAGS_DESC& flags) const

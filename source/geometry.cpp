@@ -69,7 +69,7 @@ BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, 
 
 BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHelp* hh)
 {
-    const BaseContainer* data = op->GetDataInstance();
+    BaseContainer* data = op->GetDataInstance();
     if (!op->CheckCache(hh) && !op->IsDirty(DIRTYFLAGS::DATA))
         return op->GetCache();
 
@@ -81,11 +81,11 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
     const Int32 recordCount = CollectElementSettings(data, doc);
 
     // Centre of the bounding box of every atom, hidden hydrogens included, so hiding them moves nothing. Atoms
-    // with coordinates that are not finite are never built and do not count.
+    // without a place are never built and do not count.
     Vector lo(maxon::LIMIT<Float>::MAX), hi(-maxon::LIMIT<Float>::MAX);
     for (const AtomRecord& atom : atoms)
     {
-        if (!Finite(Vector(atom.x, atom.y, atom.z)))
+        if (!Placeable(atom))
             continue;
         lo = Vector(atom.x < lo.x ? atom.x : lo.x, atom.y < lo.y ? atom.y : lo.y, atom.z < lo.z ? atom.z : lo.z);
         hi = Vector(atom.x > hi.x ? atom.x : hi.x, atom.y > hi.y ? atom.y : hi.y, atom.z > hi.z ? atom.z : hi.z);
@@ -106,7 +106,7 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
         for (Int i = 0; i < atoms.GetCount(); ++i)
         {
             const Vector position = AtomPosition(atoms[i], centre);
-            if (!Finite(position))
+            if (!Placeable(atoms[i]) || !Finite(position))
                 continue;
             BaseObject* sphere = MakeAtomSphere(hh, i);
             if (sphere == nullptr)

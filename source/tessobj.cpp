@@ -185,9 +185,13 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                 // container keeps the count the object holds.
                 materialSlotCount = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
                 bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
-                // Slots stored without their defaults (made before the attribute manager showed them) get them.
-                for (Int32 slot = 0; slot < materialSlotCount; ++slot)
-                    WriteSlotDefaults(bc, slot);
+                // Slots stored without their starting values get those they lack.
+                FillSlotDefaults(bc);
+                // The stored colours show the stored preset unless it was switched without showing them.
+                const Int32 preset = bc->GetInt32(OXTESSARY_PRESET);
+                if (!ShowsPreset(*bc, preset))
+                    ShowColorPreset(*bc, presets, preset);
+                shownPreset = preset;
             }
             break;
         }
@@ -227,9 +231,10 @@ Bool MoleculeObject::AddToExecution(BaseObject* op, PriorityList* list)
 
 EXECUTIONRESULT MoleculeObject::Execute(BaseObject* op, BaseDocument*, BaseThread*, Int32, EXECUTIONFLAGS)
 {
-    const BaseContainer* data = op != nullptr ? op->GetDataInstance() : nullptr;
+    BaseContainer* data = op != nullptr ? op->GetDataInstance() : nullptr;
     if (data == nullptr)
         return EXECUTIONRESULT::OUTOFMEMORY;
+    FillSlotDefaults(data); // slots made without the add button (a script setting the count)
     ReadParameters(data);
     return EXECUTIONRESULT::OK;
 }
@@ -304,7 +309,12 @@ void MoleculeObject::WriteParameters(BaseContainer* data)
     shownPreset = presetIndex;
 }
 
-void MoleculeObject::ReadParameters(const BaseContainer* data)
+Bool MoleculeObject::ShowsPreset(const BaseContainer& data, Int32 index) const
+{
+    return shownPreset == index || (shownPreset < 0 && ShowsColorPreset(data, presets, index));
+}
+
+void MoleculeObject::ReadParameters(BaseContainer* data)
 {
     display = data->GetInt32(OXTESSARY_DISPLAY);
     atomRadiusMode = data->GetInt32(OXTESSARY_ATOM_RADIUS_MODE);
@@ -328,8 +338,13 @@ void MoleculeObject::ReadParameters(const BaseContainer* data)
     tripleBondColor = data->GetVector(OXTESSARY_TRIPLE_BOND_COLOR);
     aromaticBondColor = data->GetVector(OXTESSARY_AROMATIC_BOND_COLOR);
     nucleusColor = data->GetVector(OXTESSARY_NUCLEUS_COLOR);
-    // The preset the five colour parameters were shown from always holds what they show.
-    if (shownPreset < 0)
-        shownPreset = presetIndex;
-    TakeColorPresetEdits(*data, presets, shownPreset);
+    // The five colour parameters belong to the preset they show, and their edits go back into it. A preset
+    // switched without showing its colours (an animation track or a script sets OXTESSARY_PRESET without the
+    // attribute manager's message) is shown here as that message shows it, and nothing is taken from the
+    // colours of the other: the parameters, the atoms and the edits all belong to the current preset.
+    if (ShowsPreset(*data, presetIndex))
+        TakeColorPresetEdits(*data, presets, presetIndex);
+    else
+        ShowColorPreset(*data, presets, presetIndex);
+    shownPreset = presetIndex;
 }

@@ -68,8 +68,9 @@ public:
     void LoadMoleculeFile(cinema::GeListNode* node, cinema::BaseContainer* data);
     void RestoreColorPresets(maxon::Int32 index);
     void WriteSlotDefaults(cinema::BaseContainer* data, maxon::Int32 slot);
+    void FillSlotDefaults(cinema::BaseContainer* data);
     void WriteParameters(cinema::BaseContainer* data);
-    void ReadParameters(const cinema::BaseContainer* data);
+    void ReadParameters(cinema::BaseContainer* data);
     maxon::Int32 CollectElementSettings(const cinema::BaseContainer* data, cinema::BaseDocument* doc);
 
     cinema::BaseObject* MakeAtomSphere(const cinema::HierarchyHelp* hh, maxon::Int atomIndex);
@@ -113,10 +114,13 @@ public:
     maxon::Bool showHydrogen;
 
 private:
-    // The preset whose colours the five colour parameters show, or -1 when that is the preset the container
-    // names (a container that came from a scene file). Edits go back only into this preset, so a preset switched
-    // without the attribute manager's message (animation, a script) does not take the colours of another.
+    // The preset whose colours the five colour parameters show, or -1 when that is not known (a container that
+    // came from a scene file: it shows the preset it names when it holds that preset's colours). Edits go back
+    // only into the preset shown; a preset switched without the attribute manager's message (animation, a
+    // script) is shown at the next snapshot instead, and takes nothing from the colours of another.
     maxon::Int32 shownPreset = -1;
+    // Whether the five colour parameters in data show preset index.
+    maxon::Bool ShowsPreset(const cinema::BaseContainer& data, maxon::Int32 index) const;
 
     // Where an atom sits in the cache: centred and scaled; atom spheres and bond ends share it.
     maxon::Vector AtomPosition(const AtomRecord& atom, const maxon::Vector& centre) const
@@ -130,6 +134,14 @@ private:
     static maxon::Bool Finite(const maxon::Vector& v)
     {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    // An atom has a place only when its coordinates, and the same scaled, are finite numbers. One that has none
+    // is left out with its bonds and does not count for the centre, so one absurd coordinate cannot push every
+    // other atom beyond the numbers.
+    maxon::Bool Placeable(const AtomRecord& atom) const
+    {
+        return Finite(maxon::Vector(atom.x, atom.y, atom.z)) &&
+               Finite(maxon::Vector(atom.x * scale, atom.y * scale, atom.z * scale));
     }
     // The atom radius by the current radius mode; false for a mode outside 0 to 4.
     maxon::Bool AtomRadius(const AtomRecord& atom, maxon::Float& radius) const;

@@ -132,6 +132,8 @@ TEST_F(CliTest, LoadFailuresExitWithTheModulesMessages)
 TEST_F(CliTest, UsageErrorsGiveOneLineAndStatusTwo)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--set", "OXTESSARY_NOPE=1"},
+                                                                  {"--set-raw", "OXTESSARY_NOPE=1"},
+                                                                  {"--set-raw", "OXTESSARY_SCALE"},
                                                                   {"--set", "OXTESSARY_DISPLAY=2.5"},
                                                                   {"--set", "OXTESSARY_SCALE"},
                                                                   {"--set", "=1"},
@@ -160,7 +162,7 @@ TEST_F(CliTest, HelpAndVersionNeedNothingElse)
     ASSERT_EQ(r.status, 0);
     const std::string& help = r.out;
     EXPECT_NE(help.find("\nUsage: tessary [OPTIONS] [FILE]\n"), std::string::npos) << help;
-    for (const char* option : {"--set NAME=VALUE", "--material TEXT=R,G,B", "--json", "--tree", "--describe",
+    for (const char* option : {"--set NAME=VALUE", "--set-raw NAME=VALUE", "--material TEXT=R,G,B", "--json", "--tree", "--describe",
                                "--glb FILE", "--png FILE", "--size WxH", "--save FILE", "--open FILE",
                                "--version", "--module FILE", "--examples DIR", "--out DIR", "Exit status:"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
@@ -198,6 +200,114 @@ TEST_F(CliTest, SetAppliesEveryValueKindAsAUserEdit)
     EXPECT_NE(r.out.find("\"rgb\": [0.09, 0.09, 0.09]"), std::string::npos);
     EXPECT_NE(r.out.find("(20029) = 1.0,0.0,0.25"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(20008) = 3.0  (disabled)"), std::string::npos) << r.out; // bonds hidden
+}
+
+// --set-raw sets as a script or an animation track does, without the post-set message, and the execution pass
+// follows. A preset chosen so is shown as the message shows it: the colours, the atoms and the next edits belong
+// to it, and no preset takes another's colours, before or after a save.
+TEST_F(CliTest, SetRawChoosesAPresetAsAScriptDoes)
+{
+    const std::string acetonitrile = testutil::SourcePath("examples/acetonitrile.mol"); // C, N, H
+    const std::string first = Path("first.tsc"), second = Path("second.tsc");
+    // The next edit after the switch goes into preset 2, and the atoms show it.
+    const Result edited =
+        Run({acetonitrile, "--set", "OXTESSARY_COLOR_SOURCE=1", "--set-raw", "OXTESSARY_PRESET=2", "--set",
+             "OXTESSARY_NITROGEN_COLOR=0,1,0", "--save", first, "--describe", "--json"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_NE(edited.out.find("(20014) = 2\n"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("(20016) = 0.09,0.09,0.09\n"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("(20018) = 0.0,1.0,0.0\n"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("\"rgb\": [0.0, 1.0, 0.0]"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("\"rgb\": [0.09, 0.09, 0.09]"), std::string::npos) << edited.out;
+
+    // Back to preset 0 after opening: its own colours, not preset 2's.
+    const Result back = Run({"--open", first, "--set-raw", "OXTESSARY_PRESET=0", "--save", second, "--describe"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find("(20014) = 0\n"), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("(20016) = 0.1,0.1,0.09\n"), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("(20018) = 0.94,0.65,0.0\n"), std::string::npos) << back.out;
+
+    // And preset 2 still holds the edit.
+    const Result again = Run({"--open", second, "--set-raw=OXTESSARY_PRESET=2", "--describe"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("(20018) = 0.0,1.0,0.0\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("(20016) = 0.09,0.09,0.09\n"), std::string::npos) << again.out;
+}
+
+// A slot count set as a script sets it: the slots get their starting values before they can be edited, and
+// what is entered then survives a save.
+TEST_F(CliTest, SetRawSlotCountGivesTheSlotsTheirStartingValues)
+{
+    const std::string scene = Path("slots.tsc");
+    const std::string ethanol = testutil::SourcePath("examples/ethanol.mol");
+    const Result saved = Run({ethanol, "--set-raw", "OXTESSARY_MATERIAL_COUNT=2", "--set", "15048=2.5", "--save",
+                              scene, "--describe"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    for (const char* line : {"Projection (15031) = 6\n", "Use Material (15030) = true\n", "Offset U (15026) = 0.0\n",
+                             "Offset V (15027) = 0.0\n", "Tiles U (15028) = 1.0\n", "Tiles V (15029) = 1.0\n",
+                             "Projection (15051) = 6\n", "Tiles U (15048) = 2.5\n"})
+        EXPECT_NE(saved.out.find(line), std::string::npos) << line << saved.out;
+    const Result opened = Run({"--open", scene, "--describe"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_NE(opened.out.find("Tiles U (15048) = 2.5\n"), std::string::npos) << opened.out;
+    EXPECT_NE(opened.out.find("Tiles U (15028) = 1.0\n"), std::string::npos) << opened.out;
+}
+
+// Atoms of the file that are left out are counted with their reason; the others are built where they belong.
+TEST_F(CliTest, LeftOutAtomsAreCountedWithTheirReason)
+{
+    const std::string atoms = "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                              "   1.0e308    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                              "    1.0000    1.0000    0.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                              "    2.0000    0.0000    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n";
+    const std::string v2000 = dir.Write("absurd.mol", "Absurd\n\n\n  4  3  0  0  0  0  0  0  0  0999 V2000\n" +
+                                                          atoms + "  1  2  1  0\n  1  3  1  0\n  1  4  1  0\nM  END\n");
+    const std::string v3000 = dir.Write("query.mol", "Query\n\n\n  0  0  0     0  0            999 V3000\n"
+                                                     "M  V30 BEGIN CTAB\nM  V30 COUNTS 4 0 0 0 0\nM  V30 BEGIN ATOM\n"
+                                                     "M  V30 1 C 0 0 0 0\nM  V30 2 NOT [N,O] 1 0 0 0\n"
+                                                     "M  V30 3 Q 2 0 0 0\nM  V30 4 N inf 0 -\nM  V30 0 0\n"
+                                                     "M  V30 END ATOM\nM  V30 END CTAB\nM  END\n");
+    const std::string sound = testutil::SourcePath("examples/ethanol.mol");
+    struct Case
+    {
+        std::string file;
+        std::vector<std::string> more;
+        int status;
+        std::string said; // empty: nothing is said
+    };
+    const Case cases[] = {
+        {v2000, {}, 0,
+         "Absurd: 2 of 4 atoms of the file left out, with their bonds: 1 with an unknown element symbol (Xx), 1 "
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n"
+         "Absurd: 2 atoms, 1 bonds, "},
+        // Scaled down, the coordinate has its place.
+        {v2000, {"--set", "OXTESSARY_SCALE=1e-10"}, 0,
+         "Absurd: 1 of 4 atoms of the file left out, with its bonds: 1 with an unknown element symbol (Xx)\n"
+         "Absurd: 3 atoms, 2 bonds, "},
+        {v3000, {}, 0,
+         "Query: 3 of 4 atoms of the file left out, with their bonds: 2 with an unknown element symbol (NOT, Q), 1 "
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n"
+         "Query: 1 atoms, 0 bonds, "},
+        // Nothing built: the status says so, and the line says why.
+        {v2000, {"--set", "OXTESSARY_SCALE=inf"}, 1,
+         "Absurd: 4 of 4 atoms of the file left out, with their bonds: 1 with an unknown element symbol (Xx), 3 "
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by inf)\n"
+         "Absurd: 0 atoms, 0 bonds, "},
+        {sound, {}, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args{c.file};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.said.empty())
+            EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+        else
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, kLoaded);
+    }
 }
 
 TEST_F(CliTest, MaterialSlotTexturesItsElement)

@@ -5,6 +5,7 @@
 #include "host.h"
 #include "oxtessary.h"
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -165,6 +166,30 @@ TEST_F(ColorPresets, ShownInTheParametersAndTakenBack)
         data.SetVector(20015 + slot, PresetSlot(edit, slot));
     TakeColorPresetEdits(data, list, 3);
     ExpectPresets(list, {Edited(0), Edited(1), Edited(2), edit, Edited(4), Edited(5)});
+}
+
+TEST_F(ColorPresets, WhetherTheParametersShowAPreset)
+{
+    // Exactly the five colours ShowColorPreset writes, the defaults of the index for one the list lacks.
+    ColorPresetList list;
+    Fill(list, 3);
+    BaseContainer data;
+    EXPECT_FALSE(ShowsColorPreset(data, list, 1));
+    ShowColorPreset(data, list, 1);
+    EXPECT_TRUE(ShowsColorPreset(data, list, 1));
+    EXPECT_FALSE(ShowsColorPreset(data, list, 2));
+    for (Int32 slot = 0; slot < 5; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        const Vector shown = data.GetVector(kParameters[slot]);
+        data.SetVector(kParameters[slot], Vector(shown.x, shown.y, std::nextafter(shown.z, 2.0)));
+        EXPECT_FALSE(ShowsColorPreset(data, list, 1));
+        data.SetVector(kParameters[slot], shown);
+        EXPECT_TRUE(ShowsColorPreset(data, list, 1));
+    }
+    ShowColorPreset(data, list, 5);
+    EXPECT_TRUE(ShowsColorPreset(data, list, 5));
+    EXPECT_FALSE(ShowsColorPreset(data, list, 0));
 }
 
 class ColorPresetStream : public ColorPresets

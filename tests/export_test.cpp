@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -414,6 +415,65 @@ TEST_F(ExportTest, ValidatorAcceptsTheExports)
     }
 }
 
+// A node of the file as a matrix: its translation, rotation and scale, or its matrix.
+Matrix FileMatrix(const tinygltf::Node& node)
+{
+    if (!node.matrix.empty())
+    {
+        Matrix m{};
+        std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
+        return m;
+    }
+    const std::vector<double> t = node.translation.empty() ? std::vector<double>{0, 0, 0} : node.translation;
+    const std::vector<double> q = node.rotation.empty() ? std::vector<double>{0, 0, 0, 1} : node.rotation;
+    const std::vector<double> s = node.scale.empty() ? std::vector<double>{1, 1, 1} : node.scale;
+    const double x = q[0], y = q[1], z = q[2], w = q[3];
+    const double r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
+                         2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+                         2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
+    return {r[0] * s[0], r[1] * s[0], r[2] * s[0], 0, r[3] * s[1], r[4] * s[1], r[5] * s[1], 0,
+            r[6] * s[2], r[7] * s[2], r[8] * s[2], 0, t[0], t[1], t[2], 1};
+}
+
+TEST_F(ExportTest, NodesAreWrittenAsTranslationRotationAndScale)
+{
+    // Every node, atoms, bond sweeps (turned and stretched along the bond) and the splines under them, is
+    // written as translation, rotation and scale, never as a matrix, and stands where the scene has it.
+    BaseObject* op = LoadMolecule(kCaffeine);
+    const host::MeshScene scene = host::BuildPolygons(Build(op), doc);
+    const tinygltf::Model model = ReadGlb(Export(scene, "trs.glb"));
+    ASSERT_EQ(model.nodes.size(), scene.nodes.size());
+    size_t turned = 0;
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+    {
+        EXPECT_TRUE(model.nodes[i].matrix.empty()) << i;
+        turned += !model.nodes[i].rotation.empty();
+        const Matrix want = scene.nodes[i].matrix, got = FileMatrix(model.nodes[i]);
+        for (size_t k = 0; k < 16; ++k)
+            EXPECT_NEAR(got[k], want[k], 1e-9 * std::max(1.0, std::fabs(want[k]))) << "node " << i << " [" << k << "]";
+    }
+    EXPECT_GT(turned, 0u);
+}
+
+TEST_F(ExportTest, ABondOfAnyLengthPassesTheValidator)
+{
+    // Atoms 1e14 apart at the default scale: the tube is stretched 1e16 along a turned axis, which as a matrix
+    // the validator cannot take apart (NODE_MATRIX_NON_TRS).
+    SKIP_WITHOUT_VALIDATOR();
+    const std::string file = (dir.Path() / "far.mol").string();
+    std::ofstream(file) << "Far\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+                           "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                           "    1.0e14    3.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                           "    1.0000    1.0000    1.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                           "  1  2  2  0\n  1  3  1  0\nM  END\n";
+    BaseObject* op = LoadMolecule(file);
+    const host::MeshScene scene = host::BuildPolygons(Build(op), doc);
+    ASSERT_EQ(CountOfType(scene, Osweep), 2u);
+    const ValidatorRun run = RunValidator(Export(scene, "far.glb"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(" 0 errors, 0 warnings"), std::string::npos) << run.output;
+}
+
 // Host objects made directly, with the values fuzzed files can hold.
 class ExportEdgeTest : public ::testing::Test
 {
@@ -560,6 +620,47 @@ TEST_F(ExportEdgeTest, BondsOfOneProfileShareOneTubeWhateverTheirLengthAndDirect
     const std::string file = (dir.Path() / "bonds.glb").string();
     std::string error;
     ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
+    SKIP_WITHOUT_VALIDATOR();
+    const ValidatorRun run = RunValidator(file);
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(ExportEdgeTest, EveryTranslationRotationAndScaleComesBackFromTheFile)
+{
+    // Turns by half a circle about each axis (the quaternion from each diagonal term), a mirror, axes of
+    // scale 0 and a plain move.
+    const Matrix matrices[] = {
+        {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 1, 2, 3, 1},        // half a turn about x
+        {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1},        // about y
+        {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},        // about z
+        {0, 0, 2, 0, 3, 0, 0, 0, 0, 1e16, 0, 0, -5, 0, 0, 1},      // a turn with scales 2, 3 and 1e16
+        {-2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},         // a mirror
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1},          // two axes of scale 0
+        {0.6, 0.8, 0, 0, -0.8, 0.6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, // one
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 1},          // all three
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1},          // a move
+    };
+    host::MeshScene scene;
+    for (const Matrix& m : matrices)
+    {
+        host::MeshNode node;
+        node.matrix = m;
+        scene.nodes.push_back(node);
+    }
+    const std::string file = (dir.Path() / "trs.glb").string();
+    std::string error;
+    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
+    const tinygltf::Model model = ReadGlb(file);
+    ASSERT_EQ(model.nodes.size(), std::size(matrices));
+    for (size_t i = 0; i < std::size(matrices); ++i)
+    {
+        EXPECT_TRUE(model.nodes[i].matrix.empty()) << i;
+        const Matrix got = FileMatrix(model.nodes[i]);
+        for (size_t k = 0; k < 16; ++k)
+            EXPECT_NEAR(got[k], matrices[i][k], 1e-12 * std::max(1.0, std::fabs(matrices[i][k])))
+                << "node " << i << " [" << k << "]";
+    }
+    EXPECT_TRUE(model.nodes.back().rotation.empty() && model.nodes.back().scale.empty());
     SKIP_WITHOUT_VALIDATOR();
     const ValidatorRun run = RunValidator(file);
     EXPECT_EQ(run.status, 0) << run.output;

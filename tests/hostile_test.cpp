@@ -93,6 +93,19 @@ const BaseObject* Child(const BaseObject* root, const char* name)
             return c;
     return nullptr;
 }
+
+std::vector<Vector> ShownColors(const BaseObject* op)
+{
+    std::vector<Vector> out;
+    for (Int32 id = OXTESSARY_HYDROGEN_COLOR; id <= OXTESSARY_OTHER_COLOR; ++id)
+        out.push_back(op->GetDataInstance()->GetVector(id));
+    return out;
+}
+
+std::vector<Vector> Colors(const ColorPreset& p)
+{
+    return {p.hydrogen, p.carbon, p.oxygen, p.nitrogen, p.other};
+}
 } // namespace
 
 class HostileTest : public testutil::ModuleTest
@@ -186,6 +199,33 @@ TEST_F(HostileTest, ExtremeCoordinatesAndParameters)
     EXPECT_EQ(Child(root, "H")->GetRelPos(), Vector(0.0, 5e307 * 1e-10, -5e307 * 1e-10));
 }
 
+TEST_F(HostileTest, AnAtomWhoseScaledPositionOverflowsLeavesTheOthersWhereTheyBelong)
+{
+    // x = 1e308 is a finite number but has no scaled position, nor has x = 2e306 at the default scale of 100:
+    // such an atom is left out with its bonds and does not count for the centre, as one whose coordinates are
+    // not finite, so the others stand where they stand in the file without it.
+    const std::vector<Atom> sound = {
+        {"0.0", "0.0", "0.0", "C"}, {"1.0", "1.0", "1.0", "H"}, {"2.0", "0.0", "0.0", "N"}};
+    BaseObject* reference = Load(Molfile(sound, {{1, 2, 1}, {1, 3, 3}}));
+    const BaseObject* expected = Build(reference);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(Names(expected), (std::vector<std::string>{"C", "H", "N", "bond", "bond"}));
+    EXPECT_EQ(Child(expected, "C")->GetRelPos(), Vector(-100, -50, -50));
+    const std::string want = host::DumpObject(expected, doc);
+    for (const char* x : {"1.0e308", "2.0e306", "-1.0e308"})
+    {
+        SCOPED_TRACE(x);
+        std::vector<Atom> atoms = sound;
+        atoms.insert(atoms.begin() + 1, Atom{x, "0.0", "0.0", "O"});
+        BaseObject* op = Load(Molfile(atoms, {{1, 2, 2}, {1, 3, 1}, {2, 3, 1}, {1, 4, 3}, {4, 2, 1}}));
+        ASSERT_NE(op, nullptr);
+        const BaseObject* root = Build(op);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(host::DumpObject(root, doc), want);
+        ExpectAllFinite(root);
+    }
+}
+
 TEST_F(HostileTest, FiniteMoleculesKeepTheirExactPositions)
 {
     // The centre of an ordinary file is still (max - min) * 0.5 + min on each axis, to the last bit.
@@ -210,42 +250,61 @@ TEST_F(HostileTest, FiniteMoleculesKeepTheirExactPositions)
     EXPECT_EQ(i, mol->atoms.GetCount());
 }
 
-TEST_F(HostileTest, PresetSwitchedWithoutItsMessageKeepsBothPresets)
+TEST_F(HostileTest, PresetSwitchedWithoutItsMessageIsShownAtTheNextSnapshot)
 {
-    // An animation or a script sets the preset without the message the attribute manager sends: the colours
-    // shown still belong to the preset they were shown from, and only that preset takes their edits.
-    BaseObject* op = NewMolecule();
+    // An animation track or a script sets the preset without the message the attribute manager sends. The next
+    // snapshot shows the new preset as that message does and takes nothing from the colours shown before: the
+    // parameters, the atoms and the next edits all belong to the current preset, and no preset takes another's
+    // colours, before or after a save.
+    BaseObject* op = Load(testutil::ReadFile(kSmall));
+    ASSERT_NE(op, nullptr);
     Set(op, OXTESSARY_COLOR_SOURCE, GeData(Int32(1)));
     Set(op, OXTESSARY_CARBON_COLOR, GeData(Vector(0.3, 0.2, 0.1)));
-    const ColorPreset preset2 = Data(op)->presets[2];
-    op->SetParameter(CreateDescID(DescLevel(OXTESSARY_PRESET, DTYPE_LONG, 0)), GeData(Int32(2)), DESCFLAGS_SET::NONE);
-    op->SetDirty(DIRTYFLAGS::DATA);
     Build(op);
-    op->SetDirty(DIRTYFLAGS::DATA);
-    Build(op);
-    EXPECT_EQ(Data(op)->presets[2].carbon, preset2.carbon);
-    EXPECT_EQ(Data(op)->presets[2].hydrogen, preset2.hydrogen);
-    EXPECT_EQ(Data(op)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
-    EXPECT_EQ(Data(op)->presetIndex, 2); // the build uses the preset the parameter names
+    ColorPreset preset0 = Data(op)->presets[0];
+    ASSERT_EQ(preset0.carbon, Vector(0.3, 0.2, 0.1));
+    ColorPreset preset2 = Data(op)->presets[2];
 
-    // Once the user picks a preset, its colours are shown and its edits go back into it.
-    Set(op, OXTESSARY_PRESET, GeData(Int32(2)));
-    EXPECT_EQ(op->GetDataInstance()->GetVector(OXTESSARY_CARBON_COLOR), preset2.carbon);
+    host::SetScriptParameter(op, OXTESSARY_PRESET, GeData(Int32(2)));
+    const BaseObject* root = Build(op);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(ShownColors(op), Colors(preset2));
+    EXPECT_EQ(Colors(Data(op)->presets[2]), Colors(preset2));
+    EXPECT_EQ(Colors(Data(op)->presets[0]), Colors(preset0));
+    EXPECT_EQ(testutil::Color(Child(root, "C")).color, preset2.carbon);
+
+    // The same as a switch the attribute manager makes.
+    BaseObject* other = Load(testutil::ReadFile(kSmall));
+    Set(other, OXTESSARY_COLOR_SOURCE, GeData(Int32(1)));
+    Set(other, OXTESSARY_PRESET, GeData(Int32(2)));
+    EXPECT_EQ(ShownColors(other), ShownColors(op));
+    other->Remove();
+    BaseObject::Free(other);
+
+    // The user's next edit lands in the preset shown, and the atoms show it.
     Set(op, OXTESSARY_OXYGEN_COLOR, GeData(Vector(0, 1, 0)));
-    Build(op);
-    EXPECT_EQ(Data(op)->presets[2].oxygen, Vector(0, 1, 0));
-    EXPECT_EQ(Data(op)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
+    root = Build(op);
+    preset2.oxygen = Vector(0, 1, 0);
+    EXPECT_EQ(Colors(Data(op)->presets[2]), Colors(preset2));
+    EXPECT_EQ(Colors(Data(op)->presets[0]), Colors(preset0));
+    EXPECT_EQ(testutil::Color(Child(root, "O")).color, Vector(0, 1, 0));
 
-    // A scene keeps it: the opened object takes the edits into the preset its colours were saved from.
+    // Switched back and saved before any snapshot: the stored colours are preset 2's, the stored preset is 0
+    // (as the object stored them when the colours stayed with the old preset).
+    host::SetScriptParameter(op, OXTESSARY_PRESET, GeData(Int32(0)));
     const std::string scene = (dir.Path() / "preset.tsc").string();
     ASSERT_TRUE(host::SaveScene(doc, scene));
     BaseDocument* opened = host::OpenScene(scene);
     ASSERT_NE(opened, nullptr);
     BaseObject* copy = opened->GetFirstObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ShownColors(copy), Colors(preset0));
+    // An edit after opening goes into preset 0, and preset 2 keeps its own colours.
     copy->GetDataInstance()->SetVector(OXTESSARY_NITROGEN_COLOR, Vector(1, 0, 1));
     opened->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
-    EXPECT_EQ(Data(copy)->presets[2].nitrogen, Vector(1, 0, 1));
-    EXPECT_EQ(Data(copy)->presets[0].carbon, Vector(0.3, 0.2, 0.1));
+    preset0.nitrogen = Vector(1, 0, 1);
+    EXPECT_EQ(Colors(Data(copy)->presets[0]), Colors(preset0));
+    EXPECT_EQ(Colors(Data(copy)->presets[2]), Colors(preset2));
     host::CloseDocument(opened);
 }
 

@@ -150,3 +150,73 @@ TEST_F(SlotsTest, AnAtomWhoseTextureTagIsRefusedGetsNothing)
         EXPECT_TRUE(host::HasColorProperties(c)) << host::TextOf(c->GetName());
     }
 }
+
+TEST_F(SlotsTest, SlotsMadeByAScriptGetTheirStartingValuesAndKeepTheUsers)
+{
+    // A script sets the count without the add button: the execution pass that follows writes what the new slots
+    // lack and marks them written; a value already there (one the script set) stays.
+    BaseObject* op = LoadMolecule(kSmall);
+    ASSERT_NE(op, nullptr);
+    BaseContainer* bc = op->GetDataInstance();
+    host::SetScriptParameter(op, OXTESSARY_MATERIAL_COUNT, GeData(Int32(2)));
+    bc->SetFloat(OXTESSARY_MATERIAL_TILES_U + 20, 3.0);
+    doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
+    for (Int32 base : {0, 20})
+    {
+        SCOPED_TRACE(base);
+        EXPECT_TRUE(bc->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET + base));
+        EXPECT_EQ(bc->GetInt32(OXTESSARY_MATERIAL_PROJECTION + base, -1), 6);
+        EXPECT_TRUE(bc->GetBool(OXTESSARY_MATERIAL_USE + base, false));
+        EXPECT_EQ(bc->GetFloat(OXTESSARY_MATERIAL_OFFSET_U + base, -1.0), 0.0);
+        EXPECT_EQ(bc->GetFloat(OXTESSARY_MATERIAL_OFFSET_V + base, -1.0), 0.0);
+        EXPECT_EQ(bc->GetFloat(OXTESSARY_MATERIAL_TILES_U + base, -1.0), base == 0 ? 1.0 : 3.0);
+        EXPECT_EQ(bc->GetFloat(OXTESSARY_MATERIAL_TILES_V + base, -1.0), 1.0);
+        // The symbol and the link are the user's from the start: nothing is written for them.
+        EXPECT_EQ(bc->GetDataPointer(OXTESSARY_MATERIAL_SYMBOL + base), nullptr);
+        EXPECT_EQ(bc->GetDataPointer(OXTESSARY_MATERIAL_LINK + base), nullptr);
+    }
+    EXPECT_EQ(bc->GetDataPointer(OXTESSARY_MATERIAL_DEFAULTS_SET + 40), nullptr); // beyond the count
+
+    // What the user enters from then on survives a save and an open.
+    Set(op, OXTESSARY_MATERIAL_OFFSET_V, GeData(0.25));
+    Set(op, OXTESSARY_MATERIAL_PROJECTION + 20, GeData(Int32(2)));
+    Set(op, OXTESSARY_MATERIAL_USE + 20, GeData(false));
+    testutil::TempDir dir;
+    const std::string scene = (dir.Path() / "slots.tsc").string();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    BaseDocument* opened = host::OpenScene(scene);
+    ASSERT_NE(opened, nullptr);
+    opened->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+    const BaseContainer* read = opened->GetFirstObject()->GetDataInstance();
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_OFFSET_V), 0.25);
+    EXPECT_EQ(read->GetInt32(OXTESSARY_MATERIAL_PROJECTION + 20), 2);
+    EXPECT_FALSE(read->GetBool(OXTESSARY_MATERIAL_USE + 20, true));
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_TILES_U + 20), 3.0);
+    host::CloseDocument(opened);
+}
+
+TEST_F(SlotsTest, AStoredSlotWithoutItsFlagGetsOnlyWhatItLacks)
+{
+    // A scene stored a slot whose values were never marked written, with some of them entered: opening it
+    // writes the missing ones and keeps those entered.
+    BaseObject* op = NewMolecule();
+    BaseContainer* bc = op->GetDataInstance();
+    bc->SetInt32(OXTESSARY_MATERIAL_COUNT, 1);
+    bc->SetInt32(OXTESSARY_MATERIAL_PROJECTION, 3);
+    bc->SetBool(OXTESSARY_MATERIAL_USE, false);
+    bc->SetFloat(OXTESSARY_MATERIAL_TILES_V, 2.5);
+    testutil::TempDir dir;
+    const std::string scene = (dir.Path() / "slot.tsc").string();
+    ASSERT_TRUE(host::SaveScene(doc, scene));
+    BaseDocument* opened = host::OpenScene(scene);
+    ASSERT_NE(opened, nullptr);
+    const BaseContainer* read = opened->GetFirstObject()->GetDataInstance();
+    EXPECT_TRUE(read->GetBool(OXTESSARY_MATERIAL_DEFAULTS_SET));
+    EXPECT_EQ(read->GetInt32(OXTESSARY_MATERIAL_PROJECTION), 3);
+    EXPECT_FALSE(read->GetBool(OXTESSARY_MATERIAL_USE, true));
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_OFFSET_U, -1.0), 0.0);
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_OFFSET_V, -1.0), 0.0);
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_TILES_U, -1.0), 1.0);
+    EXPECT_EQ(read->GetFloat(OXTESSARY_MATERIAL_TILES_V), 2.5);
+    host::CloseDocument(opened);
+}

@@ -3,6 +3,7 @@
 // the cache build, and shows and exports the result.
 #include "gltf_export.h"
 #include "host.h"
+#include "leftout.h"
 #include "options.h"
 #include "parameters.h"
 #include "polygons.h"
@@ -24,6 +25,7 @@ namespace
 constexpr Int32 kMoleculeId = 1060013;
 constexpr Int32 kFile = 20000;
 constexpr Int32 kLoad = 20001;
+constexpr Int32 kScale = 20007;
 constexpr Int32 kMaterialCount = 20032;
 constexpr Int32 kAddMaterial = 20033;
 constexpr Int32 kSlotLink = 15024;
@@ -76,11 +78,17 @@ int Run(const Options& o)
         std::cerr << "tessary: cannot read the module's description: " << error << "\n";
         return 1;
     }
-    std::vector<std::pair<Int32, GeData>> edits;
-    for (const auto& [name, text] : o.sets)
+    struct ParameterEdit
     {
-        const Int32 id = parameters.Resolve(name);
-        edits.emplace_back(id, ParseValue(id, parameters.TypeOf(id), text));
+        Int32 id;
+        GeData value;
+        bool raw;
+    };
+    std::vector<ParameterEdit> edits;
+    for (const Edit& edit : o.sets)
+    {
+        const Int32 id = parameters.Resolve(edit.name);
+        edits.push_back({id, ParseValue(id, parameters.TypeOf(id), edit.value), edit.raw});
     }
 
     host::Module module;
@@ -128,8 +136,17 @@ int Run(const Options& o)
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [text, color] : o.materials)
         AddMaterialSlot(op, doc, text, color);
-    for (const auto& [id, value] : edits)
-        host::SetUserParameter(op, id, value);
+    for (const ParameterEdit& edit : edits)
+    {
+        if (!edit.raw)
+        {
+            host::SetUserParameter(op, edit.id, edit.value);
+            continue;
+        }
+        // As a script or an animation track sets it; the host runs its execution pass before the next build.
+        host::SetScriptParameter(op, edit.id, edit.value);
+        doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
+    }
     const size_t messagesBefore = host::HostLog::Messages().size();
     if (!file.empty())
     {
@@ -188,6 +205,17 @@ int Run(const Options& o)
     {
         std::cerr << "tessary: " << error << "\n";
         status = 1;
+    }
+
+    // Atoms of the file that were left out, and why, as far as the file tells.
+    const BaseContainer* data = op->GetDataInstance();
+    const std::string loaded(host::TextOf(data->GetFilename(kFile).GetString()));
+    if (!loadFailed && !loaded.empty())
+    {
+        const Float scale = data->GetFloat(kScale);
+        if (const auto atoms = CountLeftOutAtoms(loaded, ElementSymbols(o.module), scale))
+            if (const std::string text = LeftOutText(*atoms, scale); !text.empty())
+                info << host::TextOf(op->GetName()) << ": " << text << "\n";
     }
 
     char time[32];

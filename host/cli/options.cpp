@@ -96,19 +96,28 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.footer(
         "NAME is an OXTESSARY_ name or its id; VALUE an integer, a float, true/false or a colour r,g,b.\n"
         "TEXT is an element symbol, BD1 to BD4 or NUC.\n"
+        "Atoms of the file that are left out (unknown element symbol, coordinates that cannot be placed) are\n"
+        "counted, with the reason, before the summary.\n"
         "Exit status: 0 success, 1 the load showed a message or produced no atoms, 2 usage error.");
     app.set_version_flag("--version", "tessary " TESSARY_VERSION);
     app.get_formatter()->column_width(30);
 
     Options o;
-    std::vector<std::string> sets, materials;
+    std::vector<std::string> sets, rawSets, materials;
     std::string size;
     app.add_option("FILE", o.file, "the molfile to load")->type_name("");
     // One value per occurrence, so a FILE after the last --set is not taken as a second value.
-    app.add_option("--set", sets, "set a parameter as a user does, in order, before the load; repeatable")
-        ->type_name("NAME=VALUE")
-        ->allow_extra_args(false)
-        ->check(CheckAssignment);
+    CLI::Option* const set =
+        app.add_option("--set", sets, "set a parameter as a user does, in order, before the load; repeatable")
+            ->type_name("NAME=VALUE")
+            ->allow_extra_args(false)
+            ->check(CheckAssignment);
+    CLI::Option* const setRaw =
+        app.add_option("--set-raw", rawSets,
+                       "set a parameter as a script does: no post-set message, then the execution pass; repeatable")
+            ->type_name("NAME=VALUE")
+            ->allow_extra_args(false)
+            ->check(CheckAssignment);
     app.add_option("--material", materials,
                    "add a material of that colour and a material slot for TEXT; repeatable")
         ->type_name("TEXT=R,G,B")
@@ -148,8 +157,16 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         throw UsageError{e.what()};
     }
 
-    for (const std::string& s : sets)
-        o.sets.push_back(*SplitAssignment(s));
+    // Both kinds of edit in the order given.
+    size_t nextSet = 0, nextRaw = 0;
+    for (const CLI::Option* option : app.parse_order())
+    {
+        const bool raw = option == setRaw;
+        if (option != set && !raw)
+            continue;
+        const auto [name, value] = *SplitAssignment(raw ? rawSets.at(nextRaw++) : sets.at(nextSet++));
+        o.sets.push_back(Edit{name, value, raw});
+    }
     for (const std::string& m : materials)
     {
         auto [text, rgb] = *SplitAssignment(m);

@@ -18,10 +18,18 @@ struct UsageError
     std::string reason;
 };
 
+// A parameter edit: as the user makes it in the attribute manager (--set), or as a script or an animation track
+// makes it, without the post-set message (--set-raw).
+struct Edit
+{
+    std::string name, value;
+    bool raw = false;
+};
+
 struct Options
 {
     std::string file;
-    std::vector<std::pair<std::string, std::string>> sets; // NAME, VALUE, in the order given
+    std::vector<Edit> sets; // --set and --set-raw, in the order given
     std::vector<std::pair<std::string, Vector>> materials; // TEXT, colour
     bool json = false, tree = false, describe = false;
     std::string glb, png, save, open;

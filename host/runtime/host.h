@@ -220,6 +220,9 @@ BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc);
 // Edits as the user makes them in the attribute manager.
 // Sets the parameter, marks the node dirty, then sends MSG_DESCRIPTION_POSTSETPARAMETER with its id.
 void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value);
+// Sets the parameter as a script or an animation track does: the value and the dirty mark, without
+// MSG_DESCRIPTION_POSTSETPARAMETER. The host runs its execution pass before it builds again.
+void SetScriptParameter(BaseList2D* node, Int32 id, const GeData& value);
 // Presses a button: MSG_DESCRIPTION_COMMAND with its id.
 void PressButton(BaseList2D* node, Int32 id);
 // The description as the attribute manager asks for it (single: just that parameter).

@@ -84,6 +84,12 @@ void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
     node->Message(MSG_DESCRIPTION_POSTSETPARAMETER, &post);
 }
 
+void SetScriptParameter(BaseList2D* node, Int32 id, const GeData& value)
+{
+    node->SetParameter(ParameterId(node, id), value, DESCFLAGS_SET::NONE);
+    node->SetDirty(DIRTYFLAGS::DATA);
+}
+
 void PressButton(BaseList2D* node, Int32 id)
 {
     DescriptionCommand command;
