@@ -3,6 +3,8 @@
 
 tessary_packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
                   libtinygltf-dev libpng-dev zlib1g-dev libcli11-dev nlohmann-json3-dev)
+# What the check against a real Cinema 4D SDK needs besides clang (tools/check-real-sdk.sh).
+tessary_sdk_packages=(ninja-build python3 clang binutils)
 
 tessary_ensure_packages() {
     local wanted=("$@") missing=()
