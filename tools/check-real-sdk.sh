@@ -182,25 +182,39 @@ def run(job):
     return config, unit, r.returncode, r.stdout
 
 ours = re.compile(r"^(%s/(?:source|res)/[^:]*):(\d+):(\d+): (warning|error): (.*)$" % re.escape(plugin))
-bad = 0
+bad, shown = 0, set()
 with ThreadPoolExecutor(int(jobs)) as pool:
     for config, unit, rc, text in pool.map(run, jobs_list):
-        with open(os.path.join(out, "%s-%s.log" % (config, unit)), "w") as f:
+        log = os.path.join(out, "%s-%s.log" % (config, unit))
+        with open(log, "w") as f:
             f.write(text)
-        found = [m for m in map(ours.match, text.splitlines()) if m]
-        errors = sum(1 for l in text.splitlines() if re.search(r": (fatal )?error: ", l))
-        if rc != 0 or found or errors:
-            bad += 1
-            print("  %s %s: %s" % (config, unit, "failed" if rc else "warnings in our files"))
-            for m in found[:20]:
-                print("    %s:%s:%s: %s: %s" % (os.path.relpath(m.group(1), plugin), m.group(2), m.group(3), m.group(4), m.group(5)))
-            if rc != 0 and not found:
-                print("    " + "\n    ".join(text.splitlines()[:20]))
-        else:
+        lines = text.splitlines()
+        found = [m for m in map(ours.match, lines) if m]
+        errors = [l for l in lines if re.search(r": (fatal )?error: ", l)]
+        if rc == 0 and not found and not errors:
             print("  %s %s: clean" % (config, unit))
+            continue
+        bad += 1
+        print("  %s %s: %d errors, %d diagnostics in source/ or res/ (%s)" % (config, unit, len(errors), len(found), log))
+        # each diagnostic once, however many units and configurations report it; at most 10 new ones a unit
+        new = []
+        for m in found:
+            d = "%s:%s:%s: %s: %s" % (os.path.relpath(m.group(1), plugin), m.group(2), m.group(3), m.group(4), m.group(5))
+            if d not in shown:
+                shown.add(d)
+                new.append(d)
+        for d in new[:10]:
+            print("    " + d)
+        if not found:
+            for l in errors[:5]:
+                print("    " + l)
 sys.exit(1 if bad else 0)
 EOF
     fail "source/ does not compile cleanly against $sdk (logs: $work/compile/)"
+# The source processor's own findings (it parses source/ for the module's registration) in our files.
+if grep -i -E "(warning|error)" "$work/sourceprocessor.log" | grep -F "/plugins/$name/" | grep -v "^\[" ; then
+    fail "the SDK's source processor reports the lines above for source/ (log: $work/sourceprocessor.log)"
+fi
 say "compile: every unit of source/ compiles with no error and no warning in source/ or res/"
 [ $compile_only = 1 ] && { say "passed (compile only)"; exit 0; }
 
