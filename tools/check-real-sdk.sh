@@ -18,8 +18,8 @@
 # The scratch folder is ${XDG_CACHE_HOME:-~/.cache}/tessary-sdk-build/<hash of the SDK root's path>, kept across
 # runs so that the frameworks are built once. In the scratch copy only, and saying so, the script adapts the SDK
 # to the tools at hand: a cmake older than the SDK asks for is accepted, and with clang 14 the SDK's
-# -Werror=missing-prototypes becomes a plain warning (a vendor file trips it), for the frameworks and the module
-# alike; step 1 still judges source/ with the SDK's unchanged flags.
+# -Werror=missing-prototypes becomes a plain warning for the build (a vendor file trips it); step 1 still judges
+# source/ with the SDK's flags as they are, and the build fails on any warning in source/ as well.
 #
 # Needs: cmake, ninja, clang/clang++, python3, nm, c++filt. Exit status 0 when every step passed.
 set -euo pipefail
@@ -121,12 +121,14 @@ else
 fi
 
 # clang 14 reports a missing prototype in a vendor file that newer compilers accept: in the scratch copy the
-# SDK's -Werror=missing-prototypes becomes -Wmissing-prototypes (a warning, still seen for source/ below).
+# SDK's -Werror=missing-prototypes becomes -Wmissing-prototypes for the build; step 1 puts it back for source/.
 clang_major=$(clang++ -dumpversion | cut -d. -f1)
+relaxed=0
 warnings=cmake/base_settings/warnings.clang.cmake
 if [ -f "$sdk/$warnings" ] && [ "$clang_major" -le 14 ] && grep -q -- '-Werror=missing-prototypes' "$sdk/$warnings"; then
     say "note: clang $clang_major: in the scratch copy the SDK's -Werror=missing-prototypes is relaxed to a warning" \
-        "for the build (step 1 keeps it an error for source/)"
+        "for the build of frameworks and module (step 1 compiles source/ with it as the SDK has it)"
+    relaxed=1
     sed 's/-Werror=missing-prototypes/-Wmissing-prototypes/' "$sdk/$warnings" | put "$scratch/$warnings"
 fi
 
@@ -155,10 +157,10 @@ grep -q "Updating CMake file for '$name'" "$work/configure.log" ||
 say "compile: the SDK's source processor makes the generated headers"
 cmake --build "$build" --config Release --target "${name}_SourceProcessor" -j "$jobs" > "$work/sourceprocessor.log" 2>&1 ||
     { tail -30 "$work/sourceprocessor.log"; fail "the source processor failed (log: $work/sourceprocessor.log)"; }
-python3 - "$build/compile_commands.json" "$scratch/plugins/$name" "$repo" "$work/compile" "$jobs" << 'EOF' ||
+python3 - "$build/compile_commands.json" "$scratch/plugins/$name" "$repo" "$work/compile" "$jobs" "$relaxed" << 'EOF' ||
 import json, os, re, shlex, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
-commands, plugin, repo, out, jobs = sys.argv[1:]
+commands, plugin, repo, out, jobs, relaxed = sys.argv[1:]
 os.makedirs(out, exist_ok=True)
 source = os.path.join(plugin, "source") + "/"
 units = sorted(set(e["file"] for e in json.load(open(commands)) if e["file"].startswith(source)))
@@ -174,6 +176,8 @@ for e in json.load(open(commands)):
     config = config.group(1) if config else "default"
     i = args.index("-o")
     args = args[:i] + args[i + 2:] + ["-fsyntax-only", "-fno-color-diagnostics"]
+    if relaxed == "1":   # the SDK's flag, as it was before the scratch copy relaxed it for the build
+        args = ["-Werror=missing-prototypes" if a == "-Wmissing-prototypes" else a for a in args]
     jobs_list.append((config, os.path.basename(e["file"]), e["directory"], args))
 
 def run(job):
@@ -245,14 +249,21 @@ undefined=$(nm -D --undefined-only "$module" | awk '{print $NF}' | c++filt | gre
 [ -z "$undefined" ] || { head -20 <<< "$undefined"; fail "undefined maxon:: or cinema:: symbols in the module"; }
 say "undefined: no maxon:: or cinema:: symbol ($(nm -D --undefined-only "$module" | wc -l) undefined, all from system libraries)"
 module_id=$(sed -n 's/^[ \t]*[Mm][Oo][Dd][Uu][Ll][Ee][Ii][Dd][ \t]*=[ \t]*\([^ \t/]*\).*/\1/p' "$repo/project/projectdefinition.txt")
-python3 - "$module" "$module_id" << 'EOF' || fail "the module does not load with dlopen"
+grep -q -a -F "$module_id" "$module" || fail "the module does not carry its module id $module_id"
+version=$sdk/frameworks/core.framework/source/maxon/apibase_version.h
+abi=$(sed -n 's/^#define[ \t]*MAXON_API_ABI_VERSION[ \t]*\([0-9]*\).*/\1/p' "$version" 2> /dev/null || true)
+core=$(sed -n 's/^#define[ \t]*MAXON_CORE_FRAMEWORK_VERSION[ \t]*\([0-9]*\).*/\1/p' "$version" 2> /dev/null || true)
+# Loaded in a process of its own. g_maxon is the SDK's maxon::Binary: its ABI version and core framework version
+# first, then the list of the binary's module infos, which their static initialisers fill in at load.
+python3 - "$module" "$abi" "$core" << 'EOF' || fail "the module does not load with dlopen, or its g_maxon is not as the SDK makes it"
 import ctypes, sys
-path, module_id = sys.argv[1:]
+path, abi, core = sys.argv[1:]
 lib = ctypes.CDLL(path, mode=ctypes.RTLD_LOCAL | getattr(ctypes, "RTLD_NOW", 2))
-c4d_main = lib.c4d_main
-record = ctypes.c_char_p.in_dll(lib, "g_maxon")   # the record starts with the module id
-print("check-real-sdk: dlopen: loaded; c4d_main at 0x%x; g_maxon names %s" % (ctypes.cast(c4d_main, ctypes.c_void_p).value, record.value.decode()))
-if record.value.decode() != module_id:
-    sys.exit("g_maxon names %r, projectdefinition.txt %r" % (record.value.decode(), module_id))
+entry = ctypes.cast(lib.c4d_main, ctypes.c_void_p).value
+binary = (ctypes.c_int64 * 3).in_dll(lib, "g_maxon")
+print("check-real-sdk: dlopen: loaded; c4d_main at 0x%x; g_maxon: ABI version %d, core framework version %d, module infos %s"
+      % (entry, binary[0], binary[1], "registered" if binary[2] else "none"))
+if (abi and binary[0] != int(abi)) or (core and binary[1] != int(core)) or not binary[2]:
+    sys.exit("g_maxon does not match the SDK (ABI version %s, core framework version %s)" % (abi, core))
 EOF
 say "passed"
