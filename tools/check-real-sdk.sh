@@ -150,7 +150,7 @@ say "configure: cmake --preset $preset (clang $clang_major), binary folder $buil
 (cd "$scratch" && CC=clang CXX=clang++ cmake --preset "$preset" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON) > "$work/configure.log" 2>&1 ||
     { tail -30 "$work/configure.log"; fail "the SDK's CMake did not configure (log: $work/configure.log)"; }
-grep -q "Updating CMake file for '$name'" "$work/configure.log" ||
+[ -f "$build/plugins/$name/project/CMakeLists.txt" ] ||
     fail "the SDK's CMake did not pick up plugins/$name (log: $work/configure.log)"
 
 # ---- 1. compile every unit of source/ with the module's command lines
@@ -247,7 +247,8 @@ done
 say "exports: $(grep -x 'c4d_main\|g_maxon\|g_CpuYieldDelegate' <<< "$exports" | tr '\n' ' ')($(wc -l <<< "$exports") dynamic symbols defined)"
 undefined=$(nm -D --undefined-only "$module" | awk '{print $NF}' | c++filt | grep -E '(^|[^A-Za-z0-9_])(maxon|cinema)::' || true)
 [ -z "$undefined" ] || { head -20 <<< "$undefined"; fail "undefined maxon:: or cinema:: symbols in the module"; }
-say "undefined: no maxon:: or cinema:: symbol ($(nm -D --undefined-only "$module" | wc -l) undefined, all from system libraries)"
+needed=$(readelf -d "$module" 2> /dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+say "undefined: no maxon:: or cinema:: symbol ($(nm -D --undefined-only "$module" | wc -l) undefined, for the libraries it needs: ${needed:-?})"
 module_id=$(sed -n 's/^[ \t]*[Mm][Oo][Dd][Uu][Ll][Ee][Ii][Dd][ \t]*=[ \t]*\([^ \t/]*\).*/\1/p' "$repo/project/projectdefinition.txt")
 grep -q -a -F "$module_id" "$module" || fail "the module does not carry its module id $module_id"
 version=$sdk/frameworks/core.framework/source/maxon/apibase_version.h
