@@ -78,9 +78,11 @@ def sync(src, dst, skip=()):
             if not os.path.exists(d) or os.stat(d).st_size != st.st_size or int(os.stat(d).st_mtime) != int(st.st_mtime):
                 shutil.copy2(s, d)
 
-# plugins/ is ours in the copy; _build*/ is where a user may have built in the SDK; the two files the script may
-# adapt are written below from the originals.
-sync(sdk, scratch, skip={"plugins", ".ready", "CMakeLists.txt", "CMakePresets.json"} | {e for e in os.listdir(sdk) if e.startswith("_build")})
+# plugins/ is ours in the copy (and a custom_paths.txt, which would name other modules instead, is left out);
+# _build*/ is where a user may have built in the SDK; the two files the script may adapt are written below from
+# the originals.
+sync(sdk, scratch, skip={"plugins", "custom_paths.txt", ".ready", "CMakeLists.txt", "CMakePresets.json"}
+     | {e for e in os.listdir(sdk) if e.startswith("_build")})
 for e in os.listdir(scratch):   # earlier scratch plug-ins other than ours
     if e == "plugins":
         for p in os.listdir(os.path.join(scratch, e)):
@@ -229,7 +231,7 @@ if ! cmake --build "$build" --config Release -j "$jobs" > "$work/build.log" 2>&1
     grep -E -B2 -A6 "error:|FAILED:" "$work/build.log" | head -60
     fail "the SDK's build failed (log: $work/build.log)"
 fi
-tail -3 "$work/build.log" | sed 's/^/  /'
+grep '^\[[0-9]*/[0-9]*\] \(Building\|Linking\)' "$work/build.log" | tail -3 | sed 's/^/  /'
 say "build: done in $(( $(date +%s) - start )) s"
 if grep -E "^$scratch/plugins/$name/(source|res)/[^:]*:[0-9]+:[0-9]+: warning:" "$work/build.log"; then
     fail "the module's build warns in source/ or res/"
@@ -247,7 +249,7 @@ done
 say "exports: $(grep -x 'c4d_main\|g_maxon\|g_CpuYieldDelegate' <<< "$exports" | tr '\n' ' ')($(wc -l <<< "$exports") dynamic symbols defined)"
 undefined=$(nm -D --undefined-only "$module" | awk '{print $NF}' | c++filt | grep -E '(^|[^A-Za-z0-9_])(maxon|cinema)::' || true)
 [ -z "$undefined" ] || { head -20 <<< "$undefined"; fail "undefined maxon:: or cinema:: symbols in the module"; }
-needed=$(readelf -d "$module" 2> /dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+needed=$(readelf -d "$module" 2> /dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ' | sed 's/ $//')
 say "undefined: no maxon:: or cinema:: symbol ($(nm -D --undefined-only "$module" | wc -l) undefined, for the libraries it needs: ${needed:-?})"
 module_id=$(sed -n 's/^[ \t]*[Mm][Oo][Dd][Uu][Ll][Ee][Ii][Dd][ \t]*=[ \t]*\([^ \t/]*\).*/\1/p' "$repo/project/projectdefinition.txt")
 grep -q -a -F "$module_id" "$module" || fail "the module does not carry its module id $module_id"
