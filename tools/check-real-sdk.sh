@@ -9,7 +9,9 @@
 #
 #   1. compile: every unit of source/ is compiled (syntax only) with the exact command lines the SDK's CMake gives
 #      the module, for each of its configurations (Debug, Release), after the SDK's source processor made the
-#      generated headers. Any error, and any warning located in source/ or res/, fails the check.
+#      generated headers. Any error, and any warning located in source/ or res/, fails the check. The probe
+#      tests/sdk_probe.cpp, which states the host values and signatures the stand-in shares with the SDK, is
+#      compiled with the same command line and must compile too (its own warnings are not judged).
 #   2. build (not with --compile-only): the SDK's own CMake builds the module from our plug-in folder (project/,
 #      source/, res/) with its Linux preset and clang, Release configuration, frameworks included.
 #   3. the built module exports c4d_main and g_maxon, leaves no maxon:: or cinema:: symbol undefined, carries our
@@ -181,6 +183,13 @@ for e in json.load(open(commands)):
     if relaxed == "1":   # the SDK's flag, as it was before the scratch copy relaxed it for the build
         args = ["-Werror=missing-prototypes" if a == "-Wmissing-prototypes" else a for a in args]
     jobs_list.append((config, os.path.basename(e["file"]), e["directory"], args))
+# The probe that states every host value and signature the module and the stand-in rely on: compiled with a
+# module unit's command line, it must agree with this SDK as it agrees with host/sdk.
+probe = os.path.join(repo, "tests", "sdk_probe.cpp")
+if os.path.exists(probe) and jobs_list:
+    config, unit, directory, args = jobs_list[0]
+    args = [probe if a.endswith("/source/" + unit) else a for a in args]
+    jobs_list.append(("probe", "sdk_probe.cpp", directory, args))
 
 def run(job):
     config, unit, directory, args = job
@@ -216,7 +225,7 @@ with ThreadPoolExecutor(int(jobs)) as pool:
                 print("    " + l)
 sys.exit(1 if bad else 0)
 EOF
-    fail "source/ does not compile cleanly against $sdk (logs: $work/compile/)"
+    fail "source/ or the probe does not compile cleanly against $sdk (logs: $work/compile/)"
 # The source processor's own findings (it parses source/ for the module's registration) in our files.
 if grep -i -E "(warning|error)" "$work/sourceprocessor.log" | grep -F "/plugins/$name/" | grep -v "^\[" ; then
     fail "the SDK's source processor reports the lines above for source/ (log: $work/sourceprocessor.log)"
