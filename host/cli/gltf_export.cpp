@@ -206,8 +206,10 @@ std::string CheckScene(const MeshScene& scene)
             return which + " has mesh " + std::to_string(node.mesh) + ", out of range";
         for (double v : node.matrix)
             if (!std::isfinite(v)) return which + " has a transform that is not finite";
-        for (double v : Decompose(node.matrix).scale)
-            if (!std::isfinite(v)) return which + " has a scale beyond the numbers";
+        // The scales Decompose writes are the axes' lengths: checked here without taking the matrix apart twice.
+        for (size_t c = 0; c < 3; ++c)
+            if (!std::isfinite(std::hypot(node.matrix[4 * c], node.matrix[4 * c + 1], node.matrix[4 * c + 2])))
+                return which + " has a scale beyond the numbers";
     }
     return {};
 }
