@@ -60,30 +60,32 @@ python3 - "$sdk" "$scratch" "$repo" "$name" << 'EOF'
 import os, shutil, sys
 sdk, scratch, repo, name = sys.argv[1:]
 
-def sync(src, dst, skip=()):
-    """Makes dst a copy of src: copies what differs in size or time, removes what src lacks."""
+def sync(src, dst, skip=(), rel=""):
+    """Makes dst a copy of src: copies what differs in size or time, removes what src lacks. skip holds paths
+    relative to the top that are left alone."""
     os.makedirs(dst, exist_ok=True)
     for entry in os.listdir(dst):
-        if entry in skip:
+        if os.path.join(rel, entry) in skip:
             continue
         s, d = os.path.join(src, entry), os.path.join(dst, entry)
         if not os.path.lexists(s) or os.path.isdir(s) != os.path.isdir(d):
             shutil.rmtree(d) if os.path.isdir(d) and not os.path.islink(d) else os.remove(d)
     for entry in os.listdir(src):
-        if entry in skip:
+        if os.path.join(rel, entry) in skip:
             continue
         s, d = os.path.join(src, entry), os.path.join(dst, entry)
         if os.path.isdir(s):
-            sync(s, d)
+            sync(s, d, skip, os.path.join(rel, entry))
         else:
             st = os.stat(s)
             if not os.path.exists(d) or os.stat(d).st_size != st.st_size or int(os.stat(d).st_mtime) != int(st.st_mtime):
                 shutil.copy2(s, d)
 
 # plugins/ is ours in the copy (and a custom_paths.txt, which would name other modules instead, is left out);
-# _build*/ is where a user may have built in the SDK; the two files the script may adapt are written below from
-# the originals.
-sync(sdk, scratch, skip={"plugins", "custom_paths.txt", ".ready", "CMakeLists.txt", "CMakePresets.json"}
+# _build*/ is where a user may have built in the SDK; the three files the script may adapt are written below
+# from the originals, only when they change, so that an adapted file is not copied back and rewritten each run.
+sync(sdk, scratch, skip={"plugins", "custom_paths.txt", ".ready", "CMakeLists.txt", "CMakePresets.json",
+                         "cmake/base_settings/warnings.clang.cmake"}
      | {e for e in os.listdir(sdk) if e.startswith("_build")})
 for e in os.listdir(scratch):   # earlier scratch plug-ins other than ours
     if e == "plugins":
@@ -134,6 +136,8 @@ if [ -f "$sdk/$warnings" ] && [ "$clang_major" -le 14 ] && grep -q -- '-Werror=m
         "for the build of frameworks and module (step 1 compiles source/ with it as the SDK has it)"
     relaxed=1
     sed 's/-Werror=missing-prototypes/-Wmissing-prototypes/' "$sdk/$warnings" | put "$scratch/$warnings"
+elif [ -f "$sdk/$warnings" ]; then
+    put "$scratch/$warnings" < "$sdk/$warnings"
 fi
 
 # ---- configure with the SDK's Linux preset and clang
@@ -240,7 +244,9 @@ if ! cmake --build "$build" --config Release -j "$jobs" > "$work/build.log" 2>&1
     grep -E -B2 -A6 "error:|FAILED:" "$work/build.log" | head -60
     fail "the SDK's build failed (log: $work/build.log)"
 fi
-grep '^\[[0-9]*/[0-9]*\] \(Building\|Linking\)' "$work/build.log" | tail -3 | sed 's/^/  /'
+# the last compile and link steps; none when the module was up to date
+{ grep '^\[[0-9]*/[0-9]*\] \(Building\|Linking\)' "$work/build.log" || say "build: the module was up to date"; } |
+    tail -3 | sed 's/^/  /'
 say "build: done in $(( $(date +%s) - start )) s"
 if grep -E "^$scratch/plugins/$name/(source|res)/[^:]*:[0-9]+:[0-9]+: warning:" "$work/build.log"; then
     fail "the module's build warns in source/ or res/"
