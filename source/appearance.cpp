@@ -66,7 +66,7 @@ void MoleculeObject::ApplyAtomAppearance(BaseObject* sphere, const AtomRecord& a
             color = elements[atom.elementIndex].color;
             break;
         case 1:
-            color = PresetSlot(PresetOrDefault(presets, presetIndex), PresetSlotOfElement(atom.elementIndex));
+            color = PresetSlot(atomColors, PresetSlotOfElement(atom.elementIndex));
             break;
         default:
             break; // black

@@ -37,31 +37,38 @@ SplineObject* MoleculeObject::MakeBondProfile(Float radius)
     return spline.Release();
 }
 
+Float MoleculeObject::BondTubeRadius(Int32 order) const
+{
+    // A multiple bond is one thicker tube.
+    if (order == 2 || order == 4)
+        return bondRadius * doubleBondFactor;
+    if (order == 3)
+        return bondRadius * tripleBondFactor;
+    return bondRadius;
+}
+
+Bool MoleculeObject::BuildsBond(const BondRecord& bond, const Vector& centre) const
+{
+    const Int count = atoms.GetCount();
+    if (bond.firstAtom < 1 || bond.secondAtom < 1 || bond.firstAtom > count || bond.secondAtom > count)
+        return false;
+    const AtomRecord& a = atoms[bond.firstAtom - 1];
+    const AtomRecord& b = atoms[bond.secondAtom - 1];
+    if (!showHydrogen && (a.elementIndex == 0 || b.elementIndex == 0))
+        return false;
+    // The ends are exactly the positions of the two atom spheres.
+    return Placeable(a) && Placeable(b) && Finite(AtomPosition(a, centre)) && Finite(AtomPosition(b, centre)) &&
+           std::isfinite(BondTubeRadius(bond.order));
+}
+
 BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secondAtom, const Vector& centre,
                                      Int32 order, Int32 recordCount)
 {
-    const Int count = atoms.GetCount();
-    if (firstAtom < 1 || secondAtom < 1 || firstAtom > count || secondAtom > count)
+    if (!BuildsBond(BondRecord{firstAtom, secondAtom, order}, centre))
         return nullptr;
-    const AtomRecord& a = atoms[firstAtom - 1];
-    const AtomRecord& b = atoms[secondAtom - 1];
-    if (!showHydrogen && (a.elementIndex == 0 || b.elementIndex == 0))
-        return nullptr;
-
-    // The ends are exactly the positions of the two atom spheres.
-    const Vector p1 = AtomPosition(a, centre);
-    const Vector p2 = AtomPosition(b, centre);
-    if (!Placeable(a) || !Placeable(b) || !Finite(p1) || !Finite(p2))
-        return nullptr;
-
-    // A multiple bond is one thicker tube.
-    Float radius = bondRadius;
-    if (order == 2 || order == 4)
-        radius = bondRadius * doubleBondFactor;
-    else if (order == 3)
-        radius = bondRadius * tripleBondFactor;
-    if (!std::isfinite(radius))
-        return nullptr;
+    const Vector p1 = AtomPosition(atoms[firstAtom - 1], centre);
+    const Vector p2 = AtomPosition(atoms[secondAtom - 1], centre);
+    const Float radius = BondTubeRadius(order);
 
     // Each part is owned here until it has its place in the sweep, so a failed step frees what was made.
     AutoFree<SplineObject> profile(MakeBondProfile(radius));

@@ -108,12 +108,18 @@ Bool ShowsColorPreset(const BaseContainer& data, const ColorPresetList& presets,
     return true;
 }
 
+ColorPreset ShownColors(const BaseContainer& data)
+{
+    ColorPreset shown;
+    for (Int32 slot = 0; slot < kSlotCount; ++slot)
+        PresetSlot(shown, slot) = data.GetVector(kColorParameters[slot]);
+    return shown;
+}
+
 void TakeColorPresetEdits(const BaseContainer& data, ColorPresetList& presets, Int32 index)
 {
-    if (index < 0 || index >= presets.GetCount())
-        return;
-    for (Int32 slot = 0; slot < kSlotCount; ++slot)
-        PresetSlot(presets[index], slot) = data.GetVector(kColorParameters[slot]);
+    if (index >= 0 && index < presets.GetCount())
+        presets[index] = ShownColors(data);
 }
 
 void WriteColorPresets(const ColorPresetList& presets, HyperFile* hf)

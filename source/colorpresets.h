@@ -36,6 +36,8 @@ void ShowColorPreset(cinema::BaseContainer& data, const ColorPresetList& presets
 // Whether the five colour parameters hold exactly the colours ShowColorPreset would show for index.
 maxon::Bool ShowsColorPreset(const cinema::BaseContainer& data, const ColorPresetList& presets,
                              maxon::Int32 index);
+// The five colour parameters as a preset.
+ColorPreset ShownColors(const cinema::BaseContainer& data);
 // Stores the five colour parameters into preset index, when the list holds it.
 void TakeColorPresetEdits(const cinema::BaseContainer& data, ColorPresetList& presets, maxon::Int32 index);
 

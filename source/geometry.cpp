@@ -31,22 +31,30 @@ Bool MoleculeObject::AtomRadius(const AtomRecord& atom, Float& radius) const
     }
 }
 
-BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomIndex)
+Bool MoleculeObject::BuildsAtom(Int atomIndex) const
 {
     const AtomRecord& atom = atoms[atomIndex];
     // After a shorter reload of the table an atom may point past it: it is not built.
     if (atom.elementIndex < 0 || atom.elementIndex >= elements.GetCount())
-        return nullptr;
+        return false;
     if (!showHydrogen && atom.elementIndex == 0)
-        return nullptr;
+        return false;
+    Float radius = 0.0;
+    return !AtomRadius(atom, radius) || std::isfinite(radius); // no mode: the host's default sphere radius
+}
+
+Bool MoleculeObject::NucleusRadius(Int atomIndex, Float& radius) const
+{
+    radius = AtomRadius(atoms[atomIndex], radius) ? radius * nucleusScale : 1.0;
+    return std::isfinite(radius);
+}
+
+BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomIndex)
+{
     BaseContainer bc;
     Float radius = 0.0;
-    if (AtomRadius(atom, radius))
-    {
-        if (!std::isfinite(radius))
-            return nullptr;
+    if (AtomRadius(atoms[atomIndex], radius))
         bc.SetFloat(PRIM_SPHERE_RAD, radius);
-    } // otherwise the host's default sphere radius
     bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
     return GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
 }
@@ -54,8 +62,7 @@ BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomInde
 BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, Int32 recordCount)
 {
     Float radius = 0.0;
-    radius = AtomRadius(atoms[atomIndex], radius) ? radius * nucleusScale : 1.0;
-    if (!std::isfinite(radius))
+    if (!NucleusRadius(atomIndex, radius))
         return nullptr;
     BaseContainer bc;
     bc.SetFloat(PRIM_SPHERE_RAD, radius);
@@ -69,11 +76,13 @@ BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, 
 
 BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHelp* hh)
 {
-    BaseContainer* data = op->GetDataInstance();
+    const BaseContainer* data = op->GetDataInstance();
     if (!op->CheckCache(hh) && !op->IsDirty(DIRTYFLAGS::DATA))
         return op->GetCache();
 
-    ReadParameters(data);
+    // A build runs on a worker thread and reads the scene only: the execution pass before it has taken the
+    // parameters' edits.
+    SnapshotParameters(*data);
     // Material links are resolved in the document being built, for the texture tags that take them. The help's
     // document is const, and a const document gives const materials, which a texture tag cannot take; the
     // generator's own document is that same document, and can be had writable.
@@ -97,45 +106,65 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
     };
     const Vector centre(middle(lo.x, hi.x), middle(lo.y, hi.y), middle(lo.z, hi.z));
 
-    BaseObject* root = BaseObject::Alloc(Onull);
+    // The host breaks a build when the user changes something meanwhile, and a part that it could not make
+    // (that break, or no memory) leaves no part of the molecule: the build answers nothing, the host builds
+    // again, and a partial molecule is never kept. Everything made so far hangs under root and goes with it.
+    AutoFree<BaseObject> root(BaseObject::Alloc(Onull));
     if (root == nullptr)
         return nullptr;
+    BaseThread* const thread = hh->GetThread();
+    const auto broken = [thread](Int i) { return i % 256 == 0 && thread != nullptr && thread->TestBreak(); };
 
     if (display != OXTESSARY_DISPLAY_BONDS)
     {
         for (Int i = 0; i < atoms.GetCount(); ++i)
         {
+            if (broken(i))
+                return nullptr;
             const Vector position = AtomPosition(atoms[i], centre);
-            if (!Placeable(atoms[i]) || !Finite(position))
+            if (!Placeable(atoms[i]) || !Finite(position) || !BuildsAtom(i))
                 continue;
-            BaseObject* sphere = MakeAtomSphere(hh, i);
+            AutoFree<BaseObject> sphere(MakeAtomSphere(hh, i));
             if (sphere == nullptr)
-                continue;
+                return nullptr;
+            Float nucleusRadius = 0.0;
+            AutoFree<BaseObject> nucleus;
+            if (showNucleus && NucleusRadius(i, nucleusRadius))
+            {
+                nucleus.Set(MakeNucleus(hh, i, recordCount));
+                if (nucleus == nullptr)
+                    return nullptr;
+            }
             sphere->MakeTag(Tphong);
-            BaseObject* nucleus = showNucleus ? MakeNucleus(hh, i, recordCount) : nullptr;
             const AtomRecord& atom = atoms[i];
             ApplyAtomAppearance(sphere, atom, recordCount);
             const String& symbol = elements[atom.elementIndex].symbol;
             sphere->SetName(symbol);
             sphere->SetRelPos(position);
             sphere->Message(MSG_UPDATE);
-            sphere->InsertUnderLast(root);
+            sphere.Release()->InsertUnderLast(root);
             if (nucleus != nullptr)
             {
                 nucleus->MakeTag(Tphong);
                 nucleus->SetName(symbol + String(" nucleus"));
                 nucleus->SetRelPos(position);
-                nucleus->InsertUnder(root);
+                nucleus.Release()->InsertUnder(root);
             }
         }
     }
     if (display == OXTESSARY_DISPLAY_ATOMS)
-        return root;
-    for (const BondRecord& bond : bonds)
+        return root.Release();
+    for (Int i = 0; i < bonds.GetCount(); ++i)
     {
+        if (broken(i))
+            return nullptr;
+        const BondRecord& bond = bonds[i];
+        if (!BuildsBond(bond, centre))
+            continue;
         BaseObject* sweep = MakeBond(doc, bond.firstAtom, bond.secondAtom, centre, bond.order, recordCount);
-        if (sweep != nullptr)
-            sweep->InsertUnderLast(root);
+        if (sweep == nullptr)
+            return nullptr;
+        sweep->InsertUnderLast(root);
     }
-    return root;
+    return root.Release();
 }

@@ -2,6 +2,7 @@
 
 #include "atomnumbers.h"
 #include "ctabv3000.h"
+#include "notify.h"
 #include "symbolcache.h"
 #include "textfile.h"
 #include "textnumbers.h"
@@ -61,13 +62,13 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
 
     if (!GeFExist(fileName))
     {
-        MessageDialog(String("The .sdf file specified does not exist."));
+        ShowMessage(String("The .sdf file specified does not exist."));
         return false;
     }
     std::ifstream in;
     if (!OpenTextFile(fileName, in))
     {
-        MessageDialog(String("Failed to open the .sdf file."));
+        ShowMessage(String("Failed to open the .sdf file."));
         return false;
     }
 

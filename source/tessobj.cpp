@@ -2,6 +2,7 @@
 #include "tessobj.h"
 
 #include "c4d_symbols.h"
+#include "notify.h"
 #include "oxtessary.h"
 
 using namespace cinema;
@@ -59,7 +60,7 @@ Bool MoleculeObject::Init(GeListNode* node, Bool)
     WriteParameters(data);
     if (LoadElementTable())
         return true;
-    MessageDialog(String("Tessary could not find or open the file 'ptable.csv', which contains the data for the "
+    ShowMessage(String("Tessary could not find or open the file 'ptable.csv', which contains the data for the "
                          "chemical elements. Please check that this file is correctly named and present in the "
                          "'res' folder.\n\nThe plugin will now terminate."));
     return false;
@@ -128,7 +129,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                     LoadMoleculeFile(node, bc);
                     break;
                 case OXTESSARY_RESTORE_PRESET:
-                    if (QuestionDialog(String("Are you sure you want to restore this preset to its default colors?")))
+                    if (AskQuestion(String("Are you sure you want to restore this preset to its default colors?")))
                     {
                         RestoreColorPresets(bc->GetInt32(OXTESSARY_PRESET));
                         WriteParameters(bc);
@@ -167,7 +168,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                     break;
                 }
                 case OXTESSARY_ABOUT:
-                    MessageDialog(GeLoadString(IDS_TESSARY_ABOUT));
+                    ShowMessage(GeLoadString(IDS_TESSARY_ABOUT));
                     break;
                 default:
                     break;
@@ -180,7 +181,11 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             if (info != nullptr &&
                 (info->type == MSG_DOCUMENTINFO_TYPE_LOAD || info->type == MSG_DOCUMENTINFO_TYPE_MERGE))
             {
-                LoadMoleculeFile(node, bc);
+                {
+                    // A scene opened by a command-line or network render may show no dialog.
+                    const NoDialogScope noDialog(!info->gui_allowed);
+                    LoadMoleculeFile(node, bc);
+                }
                 // A stored count outside the id layout would make every later build loop over nothing; the
                 // container keeps the count the object holds.
                 materialSlotCount = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
@@ -266,18 +271,18 @@ void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
         }
         else
         {
-            MessageDialog(String(kLoadError));
+            ShowMessage(String(kLoadError));
         }
     }
     else if (suffix == String("mol2"))
     {
         Mol2Reader reader;
         if (!reader.ReadMol2(fileName))
-            MessageDialog(String(kLoadError));
+            ShowMessage(String(kLoadError));
     }
     else
     {
-        MessageDialog(String("Unrecognised file format, molecule definition file cannot be loaded."));
+        ShowMessage(String("Unrecognised file format, molecule definition file cannot be loaded."));
     }
 }
 
@@ -314,30 +319,36 @@ Bool MoleculeObject::ShowsPreset(const BaseContainer& data, Int32 index) const
     return shownPreset == index || (shownPreset < 0 && ShowsColorPreset(data, presets, index));
 }
 
+void MoleculeObject::SnapshotParameters(const BaseContainer& data)
+{
+    display = data.GetInt32(OXTESSARY_DISPLAY);
+    atomRadiusMode = data.GetInt32(OXTESSARY_ATOM_RADIUS_MODE);
+    colorSource = data.GetInt32(OXTESSARY_COLOR_SOURCE);
+    presetIndex = data.GetInt32(OXTESSARY_PRESET);
+    atomSegments = data.GetInt32(OXTESSARY_ATOM_SEGMENTS);
+    bondSubdivision = data.GetInt32(OXTESSARY_BOND_SUBDIVISION);
+    bondCaps = data.GetInt32(OXTESSARY_BOND_CAPS);
+    atomRadius = data.GetFloat(OXTESSARY_ATOM_RADIUS);
+    radiusScale = data.GetFloat(OXTESSARY_RADIUS_SCALE);
+    scale = data.GetFloat(OXTESSARY_SCALE);
+    bondRadius = data.GetFloat(OXTESSARY_BOND_RADIUS);
+    doubleBondFactor = data.GetFloat(OXTESSARY_DOUBLE_BOND_FACTOR);
+    tripleBondFactor = data.GetFloat(OXTESSARY_TRIPLE_BOND_FACTOR);
+    nucleusScale = data.GetFloat(OXTESSARY_NUCLEUS_SCALE);
+    xray = data.GetBool(OXTESSARY_XRAY);
+    showNucleus = data.GetBool(OXTESSARY_SHOW_NUCLEUS);
+    showHydrogen = data.GetBool(OXTESSARY_SHOW_HYDROGEN);
+    singleBondColor = data.GetVector(OXTESSARY_SINGLE_BOND_COLOR);
+    doubleBondColor = data.GetVector(OXTESSARY_DOUBLE_BOND_COLOR);
+    tripleBondColor = data.GetVector(OXTESSARY_TRIPLE_BOND_COLOR);
+    aromaticBondColor = data.GetVector(OXTESSARY_AROMATIC_BOND_COLOR);
+    nucleusColor = data.GetVector(OXTESSARY_NUCLEUS_COLOR);
+    atomColors = ShowsPreset(data, presetIndex) ? ShownColors(data) : PresetOrDefault(presets, presetIndex);
+}
+
 void MoleculeObject::ReadParameters(BaseContainer* data)
 {
-    display = data->GetInt32(OXTESSARY_DISPLAY);
-    atomRadiusMode = data->GetInt32(OXTESSARY_ATOM_RADIUS_MODE);
-    colorSource = data->GetInt32(OXTESSARY_COLOR_SOURCE);
-    presetIndex = data->GetInt32(OXTESSARY_PRESET);
-    atomSegments = data->GetInt32(OXTESSARY_ATOM_SEGMENTS);
-    bondSubdivision = data->GetInt32(OXTESSARY_BOND_SUBDIVISION);
-    bondCaps = data->GetInt32(OXTESSARY_BOND_CAPS);
-    atomRadius = data->GetFloat(OXTESSARY_ATOM_RADIUS);
-    radiusScale = data->GetFloat(OXTESSARY_RADIUS_SCALE);
-    scale = data->GetFloat(OXTESSARY_SCALE);
-    bondRadius = data->GetFloat(OXTESSARY_BOND_RADIUS);
-    doubleBondFactor = data->GetFloat(OXTESSARY_DOUBLE_BOND_FACTOR);
-    tripleBondFactor = data->GetFloat(OXTESSARY_TRIPLE_BOND_FACTOR);
-    nucleusScale = data->GetFloat(OXTESSARY_NUCLEUS_SCALE);
-    xray = data->GetBool(OXTESSARY_XRAY);
-    showNucleus = data->GetBool(OXTESSARY_SHOW_NUCLEUS);
-    showHydrogen = data->GetBool(OXTESSARY_SHOW_HYDROGEN);
-    singleBondColor = data->GetVector(OXTESSARY_SINGLE_BOND_COLOR);
-    doubleBondColor = data->GetVector(OXTESSARY_DOUBLE_BOND_COLOR);
-    tripleBondColor = data->GetVector(OXTESSARY_TRIPLE_BOND_COLOR);
-    aromaticBondColor = data->GetVector(OXTESSARY_AROMATIC_BOND_COLOR);
-    nucleusColor = data->GetVector(OXTESSARY_NUCLEUS_COLOR);
+    SnapshotParameters(*data);
     // The five colour parameters belong to the preset they show, and their edits go back into it. A preset
     // switched without showing its colours (an animation track or a script sets OXTESSARY_PRESET without the
     // attribute manager's message) is shown here as that message shows it, and nothing is taken from the

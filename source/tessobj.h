@@ -71,11 +71,16 @@ public:
     void FillSlotDefaults(cinema::BaseContainer* data);
     void WriteParameters(cinema::BaseContainer* data);
     void ReadParameters(cinema::BaseContainer* data);
+    // The members from the container, without writing anything: what a cache build reads.
+    void SnapshotParameters(const cinema::BaseContainer& data);
     maxon::Int32 CollectElementSettings(const cinema::BaseContainer* data, cinema::BaseDocument* doc);
 
+    // A sphere for the atom, or nullptr when the host made none (a user break, no memory); callers first ask
+    // BuildsAtom.
     cinema::BaseObject* MakeAtomSphere(const cinema::HierarchyHelp* hh, maxon::Int atomIndex);
     cinema::BaseObject* MakeNucleus(const cinema::HierarchyHelp* hh, maxon::Int atomIndex,
                                     maxon::Int32 recordCount);
+    // A bond's sweep, or nullptr when the bond is not built (BuildsBond) or a part could not be made.
     cinema::BaseObject* MakeBond(cinema::BaseDocument* doc, maxon::Int32 firstAtom, maxon::Int32 secondAtom,
                                  const maxon::Vector& centre, maxon::Int32 order, maxon::Int32 recordCount);
     cinema::SplineObject* MakeBondProfile(maxon::Float radius);
@@ -112,6 +117,9 @@ public:
     maxon::Bool xray;
     maxon::Bool showNucleus;
     maxon::Bool showHydrogen;
+    // The colours atoms take from the current preset at a build: the five colour parameters when they show it
+    // (an edit that no execution pass has taken yet included), else the preset as stored.
+    ColorPreset atomColors;
 
 private:
     // The preset whose colours the five colour parameters show, or -1 when that is not known (a container that
@@ -143,6 +151,14 @@ private:
         return Finite(maxon::Vector(atom.x, atom.y, atom.z)) &&
                Finite(maxon::Vector(atom.x * scale, atom.y * scale, atom.z * scale));
     }
+    // Whether the atom gets a sphere: its element is in the table, it is shown, and its radius is a number.
+    maxon::Bool BuildsAtom(maxon::Int atomIndex) const;
+    // The nucleus radius of an atom; false when it is not a finite number (the nucleus is then left out).
+    maxon::Bool NucleusRadius(maxon::Int atomIndex, maxon::Float& radius) const;
+    // Whether the bond gets a tube: both atoms exist, are shown and have a place, and its radius is a number.
+    maxon::Bool BuildsBond(const BondRecord& bond, const maxon::Vector& centre) const;
+    // The tube radius of a bond order.
+    maxon::Float BondTubeRadius(maxon::Int32 order) const;
     // The atom radius by the current radius mode; false for a mode outside 0 to 4.
     maxon::Bool AtomRadius(const AtomRecord& atom, maxon::Float& radius) const;
     // The first record with the code, or nullptr.

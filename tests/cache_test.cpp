@@ -304,8 +304,8 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     EXPECT_EQ(t->GetInt32(TEXTURETAG_PROJECTION), 3);
     EXPECT_EQ(t->GetFloat(TEXTURETAG_OFFSETX), 0.5);
     EXPECT_EQ(t->GetFloat(TEXTURETAG_OFFSETY), 0.0);
-    EXPECT_EQ(t->GetFloat(TEXTURETAG_TILESX), 1.0);
-    EXPECT_EQ(t->GetFloat(TEXTURETAG_TILESY), 2.0);
+    EXPECT_EQ(t->GetFloat(TEXTURETAG_LENGTHX), 1.0); // one tile's length: tiles 1 and 2
+    EXPECT_EQ(t->GetFloat(TEXTURETAG_LENGTHY), 0.5);
     BaseObject* o = OfType(root, Osphere)[5];
     EXPECT_EQ(TagTypes(o), std::vector<Int32>{Tphong});
     EXPECT_TRUE(Color(o).xray);
@@ -350,8 +350,8 @@ TEST_F(CacheTest, CleanCacheIsReturnedUnchanged)
     BaseObject* first = Build(op);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Build(op), first);
-    // Even the preset write-back waits for a rebuild.
-    op->GetDataInstance()->SetVector(OXTESSARY_HYDROGEN_COLOR, Vector(0, 1, 0));
+    // Even the preset write-back waits for a rebuild: a value stored without the dirty mark asks for none.
+    op->GetDataInstance()->SetDataNoDirty(OXTESSARY_HYDROGEN_COLOR, GeData(Vector(0, 1, 0)));
     Data(op)->presets[0].hydrogen = Vector(1, 0, 0);
     HierarchyHelp hh(doc, 1.0, nullptr);
     EXPECT_EQ(Data(op)->GetVirtualObjects(op, &hh), first);

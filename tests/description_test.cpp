@@ -307,10 +307,9 @@ TEST_F(DescriptionTest, RefusedEntryStopsTheDescriptionWithoutTheLoadedFlag)
         EXPECT_TRUE(host::BuildDescription(op, description, flags));
         host::Faults::Clear();
         EXPECT_FALSE(Has(flags, DESCFLAGS_DESC::LOADED));
-        // The entries before the refused one stay, in order.
-        std::vector<SlotEntry> expected = ExpectedSlots(2);
-        expected.resize(size_t(k));
-        EXPECT_EQ(SlotEntries(description), expected);
+        // Without the flag the host shows the registered description: no slot, and no part of one.
+        EXPECT_TRUE(SlotEntries(description).empty());
+        EXPECT_FALSE(host::DescriptionEntries(description).empty());
         // The next showing is whole.
         Description again;
         flags = DESCFLAGS_DESC::NONE;

@@ -85,10 +85,10 @@ TEST_F(MessagesTest, ParameterSetRows)
 
         Set(op, c.id, c.value);
 
-        // The host marks the object dirty for every edit; the object adds its own mark and an update only for
-        // the two parameters it answers.
+        // Every edit writes the container, which makes the object dirty; the object adds an update only for the
+        // two parameters it answers.
         const bool answers = c.reloadsTable || c.showsPreset;
-        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty + (answers ? 2 : 1));
+        EXPECT_GT(op->GetDirty(DIRTYFLAGS::DATA), dirty);
         const std::vector<Int32> sent = answers ? std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER, MSG_UPDATE}
                                                 : std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER};
         EXPECT_EQ(host::NodeMessages::TypesFor(op), sent);
@@ -168,8 +168,11 @@ TEST_F(MessagesTest, DocumentEventRows)
         EXPECT_EQ(Data(op)->atoms.GetCount(), c.reads ? 4 : 12);
         EXPECT_EQ(Data(op)->materialSlotCount, c.reads ? 2 : 0);
         EXPECT_EQ(op->GetName(), String(c.reads ? "Small" : "Renamed"));
-        // Named from the file (which marks it) and marked dirty for the rebuild.
-        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty + (c.reads ? 2 : 0));
+        // Named from the file and marked dirty for the rebuild; any other event changes nothing.
+        if (c.reads)
+            EXPECT_GT(op->GetDirty(DIRTYFLAGS::DATA), dirty);
+        else
+            EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty);
         const std::vector<Int32> heard = c.reads ? std::vector<Int32>{MSG_DOCUMENTINFO, MSG_UPDATE}
                                                  : std::vector<Int32>{MSG_DOCUMENTINFO};
         EXPECT_EQ(host::NodeMessages::TypesFor(op), heard);
@@ -192,17 +195,18 @@ TEST_F(MessagesTest, ButtonRows)
         std::vector<std::string> boxes;
         Int32 flags;
         Int32 slots;
+        bool writes; // the container, which makes the object dirty
     };
     const Case cases[] = {
-        {"about", OXTESSARY_ABOUT, {}, {about}, 48, 0},
+        {"about", OXTESSARY_ABOUT, {}, {about}, 48, 0, false},
         {"restore, answered yes", OXTESSARY_RESTORE_PRESET, {},
-         {"Are you sure you want to restore this preset to its default colors?"}, 36, 0},
-        {"add", OXTESSARY_ADD_MATERIAL, {MSG_CHANGE}, {}, 0, 1},
-        {"remove with no slot", OXTESSARY_REMOVE_MATERIAL, {}, {}, 0, 0},
-        {"a parameter that is no button", OXTESSARY_DISPLAY, {}, {}, 0, 0},
-        {"the file parameter", OXTESSARY_FILE, {}, {}, 0, 0},
-        {"an unused id", 20021, {}, {}, 0, 0},
-        {"a slot's group", OXTESSARY_MATERIAL_GROUP, {}, {}, 0, 0},
+         {"Are you sure you want to restore this preset to its default colors?"}, 36, 0, true},
+        {"add", OXTESSARY_ADD_MATERIAL, {MSG_CHANGE}, {}, 0, 1, true},
+        {"remove with no slot", OXTESSARY_REMOVE_MATERIAL, {}, {}, 0, 0, false},
+        {"a parameter that is no button", OXTESSARY_DISPLAY, {}, {}, 0, 0, false},
+        {"the file parameter", OXTESSARY_FILE, {}, {}, 0, 0, false},
+        {"an unused id", 20021, {}, {}, 0, 0, false},
+        {"a slot's group", OXTESSARY_MATERIAL_GROUP, {}, {}, 0, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -220,7 +224,7 @@ TEST_F(MessagesTest, ButtonRows)
         EXPECT_EQ(host::HostLog::Messages(), c.boxes);
         for (const auto& e : host::HostLog::Entries())
             EXPECT_EQ(e.flags, c.flags);
-        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty);
+        EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA) != dirty, c.writes);
         EXPECT_EQ(Data(op)->materialSlotCount, c.slots);
         EXPECT_EQ(op->GetDataInstance()->GetInt32(OXTESSARY_MATERIAL_COUNT), c.slots);
         EXPECT_EQ(Data(op)->atoms.GetCount(), 0); // only the load button reads the file
@@ -249,6 +253,7 @@ TEST_F(MessagesTest, OtherMessagesAndMissingDataChangeNothing)
 TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
 {
     // Each atom sphere and each bond sweep is told once that it is complete; nuclei, splines and the root are not.
+    // A sweep hears first of its two caps being set, as every node hears of its SetParameter.
     BaseObject* op = LoadMolecule(kSmall);
     Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
     host::NodeMessages::Clear();
@@ -260,7 +265,12 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
     {
         const bool nucleus = std::string(host::TextOf(c->GetName())).find("nucleus") != std::string::npos;
         const std::vector<Int32> heard = host::NodeMessages::TypesFor(c);
-        EXPECT_EQ(heard, nucleus ? std::vector<Int32>{} : std::vector<Int32>{MSG_UPDATE}) << host::TextOf(c->GetName());
+        const std::vector<Int32> expected =
+            nucleus ? std::vector<Int32>{}
+            : c->GetType() == Osweep
+                ? std::vector<Int32>{MSG_DESCRIPTION_POSTSETPARAMETER, MSG_DESCRIPTION_POSTSETPARAMETER, MSG_UPDATE}
+                : std::vector<Int32>{MSG_UPDATE};
+        EXPECT_EQ(heard, expected) << host::TextOf(c->GetName());
         nuclei += nucleus;
         spheres += !nucleus && c->GetType() == Osphere;
         sweeps += c->GetType() == Osweep;

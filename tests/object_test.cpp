@@ -273,7 +273,8 @@ TEST_F(ObjectTest, RestoreAsksAndRestoresOnlyTheCurrentPreset)
     ExpectPresetShown(op, kPreset2);
     EXPECT_EQ(Data(op)->presets[2].oxygen, kPreset2.oxygen);
     EXPECT_EQ(Data(op)->presets[3].other, Vector(0.5, 0.5, 0.5));
-    EXPECT_EQ(op->GetDirty(DIRTYFLAGS::DATA), dirty);
+    // The restored colours are written into the container, which makes the object dirty: it builds again.
+    EXPECT_NE(op->GetDirty(DIRTYFLAGS::DATA), dirty);
 }
 
 TEST_F(ObjectTest, SceneKeepsPresetsParametersAndRereadsTheMolecule)

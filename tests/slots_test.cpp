@@ -101,18 +101,25 @@ TEST_F(SlotsTest, EveryMappingValueReachesTheAtomsTag)
         auto* tag = static_cast<TextureTag*>(sphere->GetFirstTag());
         EXPECT_EQ(host::MaterialOf(tag, doc), materials[i]);
         const BaseContainer* t = tag->GetDataInstance();
-        // Exactly the five mapping values, with their types: the projection an integer, the rest floats.
+        // Exactly the five mapping values, with their types: the projection an integer, the rest floats. The
+        // tag keeps tiles as the length of one tile, and gives them back as tiles.
         EXPECT_EQ(t->GetCount(), 5);
         const std::pair<Int32, GeData> values[] = {{TEXTURETAG_PROJECTION, GeData(c.projection)},
                                                    {TEXTURETAG_OFFSETX, GeData(c.offsetU)},
                                                    {TEXTURETAG_OFFSETY, GeData(c.offsetV)},
-                                                   {TEXTURETAG_TILESX, GeData(c.tilesU)},
-                                                   {TEXTURETAG_TILESY, GeData(c.tilesV)}};
+                                                   {TEXTURETAG_LENGTHX, GeData(1.0 / c.tilesU)},
+                                                   {TEXTURETAG_LENGTHY, GeData(1.0 / c.tilesV)}};
         for (const auto& [id, value] : values)
         {
             const GeData* got = t->GetDataPointer(id);
             ASSERT_NE(got, nullptr) << id;
             EXPECT_TRUE(*got == value) << id;
+        }
+        for (const auto& [id, tiles] : {std::pair{TEXTURETAG_TILESX, c.tilesU}, std::pair{TEXTURETAG_TILESY, c.tilesV}})
+        {
+            GeData got;
+            ASSERT_TRUE(tag->GetParameter(ConstDescID(DescLevel(id)), got, DESCFLAGS_GET::NONE));
+            EXPECT_DOUBLE_EQ(got.GetFloat(), tiles) << id;
         }
     }
 }

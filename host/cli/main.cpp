@@ -80,16 +80,36 @@ int Run(const Options& o)
     }
     struct ParameterEdit
     {
-        Int32 id;
-        GeData value;
-        bool raw;
+        Edit::Kind kind;
+        Int32 id; // the parameter or button
+        GeData value; // a parameter's value
+        bool yes; // an answer
     };
     std::vector<ParameterEdit> edits;
     for (const Edit& edit : o.sets)
     {
-        const Int32 id = parameters.Resolve(edit.name);
-        edits.push_back({id, ParseValue(id, parameters.TypeOf(id), edit.value), edit.raw});
+        switch (edit.kind)
+        {
+            case Edit::Kind::Answer:
+                edits.push_back({edit.kind, 0, GeData(), edit.value == "yes"});
+                break;
+            case Edit::Kind::Press:
+            {
+                const Int32 id = parameters.Resolve(edit.name);
+                if (parameters.TypeOf(id) != DTYPE_BUTTON)
+                    throw UsageError{edit.name + " is not a button"};
+                edits.push_back({edit.kind, id, GeData(), false});
+                break;
+            }
+            default:
+            {
+                const Int32 id = parameters.Resolve(edit.name);
+                edits.push_back({edit.kind, id, ParseValue(id, parameters.TypeOf(id), edit.value), false});
+                break;
+            }
+        }
     }
+    host::SetGuiAllowed(!o.batch);
 
     host::Module module;
     if (!module.Load(o.module))
@@ -138,14 +158,23 @@ int Run(const Options& o)
         AddMaterialSlot(op, doc, text, color);
     for (const ParameterEdit& edit : edits)
     {
-        if (!edit.raw)
+        switch (edit.kind)
         {
-            host::SetUserParameter(op, edit.id, edit.value);
-            continue;
+            case Edit::Kind::Answer:
+                host::HostLog::AddAnswer(edit.yes ? GEMB_R::V_YES : GEMB_R::V_NO);
+                break;
+            case Edit::Kind::Press:
+                host::PressButton(op, edit.id);
+                break;
+            case Edit::Kind::Set:
+                host::SetUserParameter(op, edit.id, edit.value);
+                break;
+            case Edit::Kind::Raw:
+                // As a script writes the container; the host runs its execution pass before the next build.
+                host::SetScriptParameter(op, edit.id, edit.value);
+                doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
+                break;
         }
-        // As a script or an animation track sets it; the host runs its execution pass before the next build.
-        host::SetScriptParameter(op, edit.id, edit.value);
-        doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
     }
     const size_t messagesBefore = host::HostLog::Messages().size();
     if (!file.empty())
@@ -225,6 +254,12 @@ int Run(const Options& o)
          << counts.objects << " objects generated in " << time << "\n";
     if (loadFailed || cache == nullptr || cache->GetDown() == nullptr)
         status = 1;
+    // The module broke a rule of the host: in the real one that could hang or crash it.
+    for (const std::string& e : host::HostErrors::Take())
+    {
+        std::cerr << "tessary: host error: " << e << "\n";
+        status = 1;
+    }
 
     host::CloseDocument(doc);
     module.Unload();

@@ -103,7 +103,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.get_formatter()->column_width(30);
 
     Options o;
-    std::vector<std::string> sets, rawSets, materials;
+    std::vector<std::string> sets, rawSets, presses, answers, materials;
     std::string size;
     app.add_option("FILE", o.file, "the molfile to load")->type_name("");
     // One value per occurrence, so a FILE after the last --set is not taken as a second value.
@@ -118,11 +118,21 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             ->type_name("NAME=VALUE")
             ->allow_extra_args(false)
             ->check(CheckAssignment);
+    CLI::Option* const press =
+        app.add_option("--press", presses, "press a button as a user does, in order with --set; repeatable")
+            ->type_name("NAME")
+            ->allow_extra_args(false);
+    CLI::Option* const answer =
+        app.add_option("--answer", answers, "the answer the next question dialog gets, in order with --set")
+            ->type_name("yes|no")
+            ->allow_extra_args(false)
+            ->check(CLI::IsMember({"yes", "no"}));
     app.add_option("--material", materials,
                    "add a material of that colour and a material slot for TEXT; repeatable")
         ->type_name("TEXT=R,G,B")
         ->allow_extra_args(false)
         ->check(CheckMaterial);
+    app.add_flag("--batch", o.batch, "run as a command-line render does: no GUI, so no dialog may be shown");
     app.add_flag("--json", o.json, "print the scene dump (JSON); the summary goes to standard error");
     app.add_flag("--tree", o.tree, "print the generated hierarchy as an indented tree");
     app.add_flag("--describe", o.describe, "print the parameters as the attribute manager shows them");
@@ -157,15 +167,20 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         throw UsageError{e.what()};
     }
 
-    // Both kinds of edit in the order given.
-    size_t nextSet = 0, nextRaw = 0;
+    // Every kind of edit in the order given.
+    size_t nextSet = 0, nextRaw = 0, nextPress = 0, nextAnswer = 0;
     for (const CLI::Option* option : app.parse_order())
     {
-        const bool raw = option == setRaw;
-        if (option != set && !raw)
-            continue;
-        const auto [name, value] = *SplitAssignment(raw ? rawSets.at(nextRaw++) : sets.at(nextSet++));
-        o.sets.push_back(Edit{name, value, raw});
+        if (option == set || option == setRaw)
+        {
+            const bool raw = option == setRaw;
+            const auto [name, value] = *SplitAssignment(raw ? rawSets.at(nextRaw++) : sets.at(nextSet++));
+            o.sets.push_back(Edit{name, value, raw ? Edit::Kind::Raw : Edit::Kind::Set});
+        }
+        else if (option == press)
+            o.sets.push_back(Edit{presses.at(nextPress++), "", Edit::Kind::Press});
+        else if (option == answer)
+            o.sets.push_back(Edit{"", answers.at(nextAnswer++), Edit::Kind::Answer});
     }
     for (const std::string& m : materials)
     {

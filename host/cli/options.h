@@ -18,12 +18,20 @@ struct UsageError
     std::string reason;
 };
 
-// A parameter edit: as the user makes it in the attribute manager (--set), or as a script or an animation track
-// makes it, without the post-set message (--set-raw).
+// What a user or a script does to the object, in the order given: a parameter set in the attribute manager
+// (--set), a value written into the container as a script does (--set-raw), a button pressed (--press), the
+// answer the next question dialog gets (--answer).
 struct Edit
 {
-    std::string name, value;
-    bool raw = false;
+    enum class Kind
+    {
+        Set,
+        Raw,
+        Press,
+        Answer
+    };
+    std::string name, value; // Press: the button's name; Answer: "yes" or "no" in value
+    Kind kind = Kind::Set;
 };
 
 struct Options
@@ -32,6 +40,7 @@ struct Options
     std::vector<Edit> sets; // --set and --set-raw, in the order given
     std::vector<std::pair<std::string, Vector>> materials; // TEXT, colour
     bool json = false, tree = false, describe = false;
+    bool batch = false; // no GUI, as a command-line render runs
     std::string glb, png, save, open;
     int width = 800, height = 600;
     std::string module, examples, out;

@@ -121,6 +121,12 @@ GeData BaseContainer::GetData(Int32 id) const
 
 Bool BaseContainer::SetData(Int32 id, const GeData& value)
 {
+    ++_dirty;
+    return SetDataNoDirty(id, value);
+}
+
+Bool BaseContainer::SetDataNoDirty(Int32 id, const GeData& value)
+{
     for (auto& entry : _entries)
         if (entry.first == id)
         {
@@ -137,6 +143,7 @@ Bool BaseContainer::RemoveData(Int32 id)
         if (it->first == id)
         {
             _entries.erase(it);
+            ++_dirty;
             return true;
         }
     return false;

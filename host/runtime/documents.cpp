@@ -2,6 +2,8 @@
 #include "nodes.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace cinema
 {
@@ -87,34 +89,84 @@ BaseMaterial* BaseDocument::SearchMaterial(const String& name) const
     return nullptr;
 }
 
-Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool, Bool expressions, Bool caches, BUILDFLAGS)
+namespace
 {
-    if (expressions)
-    {
-        PriorityList list;
-        host::ForEachObject(_firstObject, [&](BaseObject* op) {
-            auto* data = op->GetNodeData<ObjectData>();
-            if (data != nullptr && (op->GetInfo() & OBJECT_CALL_ADDEXECUTION) != 0)
-                data->AddToExecution(op, &list);
-        });
-        auto entries = HostNodeAccess::Entries(list);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto& a, const auto& b) { return a.priority < b.priority; });
-        for (const auto& e : entries)
-            if (auto* op = dynamic_cast<BaseObject*>(e.node))
-                op->GetNodeData<ObjectData>()->Execute(op, this, bt, e.priority, EXECUTIONFLAGS::NONE);
-    }
-    if (caches)
-    {
-        host::ForEachObject(_firstObject, [&](BaseObject* op) {
-            auto* data = op->GetNodeData<ObjectData>();
-            if (data == nullptr || (op->GetInfo() & OBJECT_GENERATOR) == 0)
-                return;
-            HierarchyHelp hh(this, 1.0, bt);
-            BaseObject* result = data->GetVirtualObjects(op, &hh);
-            HostNodeAccess::SetCache(op, result, this);
-        });
-    }
+// What a cache build may not change: every node of the document with its dirty counts.
+struct NodeState
+{
+    const BaseList2D* node;
+    UInt32 data, matrix;
+    bool operator==(const NodeState&) const = default;
+};
+
+std::vector<NodeState> DocumentState(BaseDocument* doc)
+{
+    std::vector<NodeState> state;
+    auto add = [&](const BaseList2D* n) {
+        state.push_back({n, n->GetDirty(DIRTYFLAGS::DATA), n->GetDirty(DIRTYFLAGS::MATRIX)});
+    };
+    host::ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) {
+        add(op);
+        for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
+            add(tag);
+    });
+    for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr; mat = mat->GetNext())
+        add(mat);
+    return state;
+}
+
+// The host builds caches on worker threads, where the scene is read, never written: a build that changed a
+// node of the document broke that rule.
+void CheckUnchanged(const std::vector<NodeState>& before, const std::vector<NodeState>& after, const BaseObject* op)
+{
+    if (before == after)
+        return;
+    std::string changed = "the document's nodes";
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (!(before[i] == after[i]))
+        {
+            changed = "'" + std::string(host::TextOf(before[i].node->GetName())) + "'";
+            break;
+        }
+    host::HostErrors::Report("the cache build of '" + std::string(host::TextOf(op->GetName())) + "' wrote into " +
+                             changed + " of its document");
+}
+} // namespace
+
+Bool BaseDocument::ExecutePasses(BaseThread*, Bool, Bool expressions, Bool caches, BUILDFLAGS)
+{
+    // The passes run on a worker thread of the host's; the caller waits for them.
+    host::OnWorkerThread([&](BaseThread* bt) {
+        if (expressions)
+        {
+            PriorityList list;
+            host::ForEachObject(_firstObject, [&](BaseObject* op) {
+                auto* data = op->GetNodeData<ObjectData>();
+                if (data != nullptr && (op->GetInfo() & OBJECT_CALL_ADDEXECUTION) != 0)
+                    data->AddToExecution(op, &list);
+            });
+            auto entries = HostNodeAccess::Entries(list);
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.priority < b.priority; });
+            for (const auto& e : entries)
+                if (auto* op = dynamic_cast<BaseObject*>(e.node))
+                    op->GetNodeData<ObjectData>()->Execute(op, this, bt, e.priority, EXECUTIONFLAGS::NONE);
+        }
+        if (caches)
+        {
+            host::ForEachObject(_firstObject, [&](BaseObject* op) {
+                auto* data = op->GetNodeData<ObjectData>();
+                if (data == nullptr || (op->GetInfo() & OBJECT_GENERATOR) == 0)
+                    return;
+                HierarchyHelp hh(this, 1.0, bt);
+                const std::vector<NodeState> before = DocumentState(this);
+                BaseObject* result = data->GetVirtualObjects(op, &hh);
+                CheckUnchanged(before, DocumentState(this), op);
+                // No result keeps no cache: the next pass builds again.
+                HostNodeAccess::SetCache(op, result, this);
+            });
+        }
+    });
     return true;
 }
 

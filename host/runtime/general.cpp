@@ -83,6 +83,11 @@ void HostLog::ScriptAnswers(std::vector<GEMB_R> answers)
     Log().answers.assign(answers.begin(), answers.end());
 }
 
+void HostLog::AddAnswer(GEMB_R answer)
+{
+    Log().answers.push_back(answer);
+}
+
 void HostLog::SetEcho(std::function<void(const LogEntry&)> echo)
 {
     Log().echo = std::move(echo);
@@ -183,6 +188,15 @@ namespace cinema
 {
 GEMB_R GeOutString(const maxon::String& text, GEMB flags)
 {
+    // A dialog waits for the user: off the main thread it can hang the host, and where no GUI is allowed
+    // nobody is there to answer it. It is not shown.
+    if (!GeIsMainThread() || !host::GuiAllowed())
+    {
+        host::HostErrors::Report(std::string(GeIsMainThread() ? "a dialog where no GUI is allowed: "
+                                                              : "a dialog off the main thread: ") +
+                                 std::string(host::TextOf(text)));
+        return GEMB_R::V_NO;
+    }
     host::Append({host::LogEntry::Kind::MessageBox, Int32(flags), std::string(host::TextOf(text))});
     if ((Int32(flags) & 0xf) != Int32(GEMB::YESNO))
         return GEMB_R::V_OK;

@@ -121,6 +121,8 @@ public:
     static void Clear();
     // Answers for the next question boxes, in order; when none is left the answer is "no".
     static void ScriptAnswers(std::vector<GEMB_R> answers);
+    // One more answer after those scripted.
+    static void AddAnswer(GEMB_R answer);
     // Called for every entry as it arrives (the command line prints them).
     static void SetEcho(std::function<void(const LogEntry&)> echo);
 };
@@ -164,6 +166,36 @@ public:
     static Int64 Requested();
     static Int64 Refused();
 };
+
+// Rules of the host that a module broke: a dialog opened off the main thread or where no GUI is allowed, a
+// write into a node of the document during a cache build. The command line reports them; a test fails on any
+// it did not take.
+class HostErrors
+{
+public:
+    static void Report(const std::string& text);
+    // The errors reported so far, which are then forgotten.
+    static std::vector<std::string> Take();
+    static bool Any();
+};
+
+// Whether dialogs may be shown; false runs as a command-line or network render does (no GUI: MSG_DOCUMENTINFO
+// carries gui_allowed false, GeGetCinemaInfo(CINEMAINFO::FORBID_GUI) answers 1).
+void SetGuiAllowed(bool allowed);
+bool GuiAllowed();
+
+// User breaks: the thread of the next pass run on a worker reports a break from its check number checks + 1
+// on (TestBreak answers true then and after). Used once.
+class Breaks
+{
+public:
+    static void After(Int64 checks);
+    static void Clear();
+};
+
+// Runs work on a worker thread of the host, with that thread's BaseThread, and waits for it: how the host runs
+// its passes and the clones it makes for rendering.
+void OnWorkerThread(const std::function<void(BaseThread*)>& work);
 
 // Host strings alive now (texts held by anyone: the host, modules, tests).
 Int64 LiveStrings();
@@ -218,10 +250,11 @@ private:
 BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc);
 
 // Edits as the user makes them in the attribute manager.
-// Sets the parameter, marks the node dirty, then sends MSG_DESCRIPTION_POSTSETPARAMETER with its id.
+// SetParameter with USERINTERACTION: the container write marks the node dirty, and the node hears
+// MSG_DESCRIPTION_POSTSETPARAMETER with its id (as after every SetParameter).
 void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value);
-// Sets the parameter as a script or an animation track does: the value and the dirty mark, without
-// MSG_DESCRIPTION_POSTSETPARAMETER. The host runs its execution pass before it builds again.
+// Writes the value into the node's container, as a script that writes GetDataInstance() does: the node is
+// dirty, and no message is sent. The host runs its execution pass before it builds again.
 void SetScriptParameter(BaseList2D* node, Int32 id, const GeData& value);
 // Presses a button: MSG_DESCRIPTION_COMMAND with its id.
 void PressButton(BaseList2D* node, Int32 id);

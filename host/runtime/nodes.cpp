@@ -6,6 +6,7 @@
 #include "markers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host
 {
@@ -219,11 +220,36 @@ void BaseList2D::SetName(const maxon::String& name, Bool setDirty)
         ++_dirtyData;
 }
 
-Bool BaseList2D::SetParameter(const DescID& id, const GeData& value, DESCFLAGS_SET)
+namespace
+{
+// A texture tag's tiles are no stored values: the tag keeps the length of one tile (1 / tiles) and converts
+// in SetParameter and GetParameter. The other id of each pair, or 0.
+Int32 TileLengthId(const BaseList2D* node, Int32 id)
+{
+    if (node->GetType() != Ttexture)
+        return 0;
+    return id == TEXTURETAG_TILESX ? TEXTURETAG_LENGTHX : id == TEXTURETAG_TILESY ? TEXTURETAG_LENGTHY : 0;
+}
+} // namespace
+
+Bool BaseList2D::SetParameter(const DescID& id, const GeData& value, DESCFLAGS_SET flags)
 {
     if (id.GetDepth() < 1)
         return false;
-    _data.SetData(id[0].id, value);
+    if (const Int32 lengthId = TileLengthId(this, id[0].id))
+    {
+        const Float tiles = value.GetFloat();
+        if (tiles == 0.0 || !std::isfinite(tiles))
+            return false; // no tile length answers it
+        _data.SetFloat(lengthId, 1.0 / tiles);
+    }
+    else
+        _data.SetData(id[0].id, value);
+    // Whoever sets a parameter, the node hears of it afterwards.
+    DescriptionPostSetValue post;
+    post.descid = &id;
+    post.flags = flags;
+    Message(MSG_DESCRIPTION_POSTSETPARAMETER, &post);
     return true;
 }
 
@@ -231,6 +257,12 @@ Bool BaseList2D::GetParameter(const DescID& id, GeData& value, DESCFLAGS_GET) co
 {
     if (id.GetDepth() < 1)
         return false;
+    if (const Int32 lengthId = TileLengthId(this, id[0].id))
+    {
+        const Float length = _data.GetFloat(lengthId, 1.0);
+        value = GeData(length != 0.0 ? 1.0 / length : 0.0);
+        return true;
+    }
     value = _data.GetData(id[0].id);
     return true;
 }
@@ -245,7 +277,8 @@ void BaseList2D::SetDirty(DIRTYFLAGS flags)
 
 UInt32 BaseList2D::GetDirty(DIRTYFLAGS flags) const
 {
-    return flags == DIRTYFLAGS::MATRIX ? _dirtyMatrix : _dirtyData;
+    // A change of the node's own container counts as a change of its data.
+    return flags == DIRTYFLAGS::MATRIX ? _dirtyMatrix : _dirtyData + _data.GetDirty();
 }
 
 const CTrack* BaseList2D::FindCTrack(const DescID& id) const

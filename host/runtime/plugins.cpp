@@ -76,18 +76,13 @@ DescID ParameterId(BaseList2D* node, Int32 id)
 
 void SetUserParameter(BaseList2D* node, Int32 id, const GeData& value)
 {
-    const DescID descId = ParameterId(node, id);
-    node->SetParameter(descId, value, DESCFLAGS_SET::USERINTERACTION);
-    node->SetDirty(DIRTYFLAGS::DATA);
-    DescriptionPostSetValue post;
-    post.descid = &descId;
-    node->Message(MSG_DESCRIPTION_POSTSETPARAMETER, &post);
+    // The container write makes the node dirty, and SetParameter sends the post-set message.
+    node->SetParameter(ParameterId(node, id), value, DESCFLAGS_SET::USERINTERACTION);
 }
 
 void SetScriptParameter(BaseList2D* node, Int32 id, const GeData& value)
 {
-    node->SetParameter(ParameterId(node, id), value, DESCFLAGS_SET::NONE);
-    node->SetDirty(DIRTYFLAGS::DATA);
+    node->GetDataInstance()->SetData(id, value);
 }
 
 void PressButton(BaseList2D* node, Int32 id)
@@ -101,13 +96,13 @@ bool BuildDescription(BaseList2D* node, Description& description, DESCFLAGS_DESC
 {
     if (single != nullptr)
         cinema::HostDescriptionAccess::SetSingleDescID(description, *single);
-    bool ok = true;
+    // The flag decides, not the answer: the base GetDDescription answers false, and the vendor's generators end
+    // with it after they set LOADED. A node that did not load its description shows the registered one.
     if (NodeData* data = node->GetNodeData())
-        ok = data->GetDDescription(node, &description, flags);
-    // A node that did not load its description itself gets the registered one.
-    if (ok && (Int32(flags) & Int32(DESCFLAGS_DESC::LOADED)) == 0 && host::DescriptionEntries(description).empty())
-        ok = description.LoadDescription(node->GetType());
-    return ok;
+        data->GetDDescription(node, &description, flags);
+    if ((Int32(flags) & Int32(DESCFLAGS_DESC::LOADED)) != 0)
+        return true;
+    return description.LoadDescription(node->GetType());
 }
 
 bool IsEnabled(BaseList2D* node, const DescID& id)
@@ -212,7 +207,7 @@ Bool Description::LoadDescription(Int32 type)
     const auto* entries = host::Registry::FindDescription(type);
     if (entries == nullptr)
         return false;
-    _entries.insert(_entries.end(), entries->begin(), entries->end());
+    _entries = *entries; // existing entries are lost, as the host's does
     return true;
 }
 
@@ -255,7 +250,7 @@ Bool NodeData::Message(GeListNode*, Int32, void*)
 
 Bool NodeData::GetDDescription(const GeListNode*, Description*, DESCFLAGS_DESC&) const
 {
-    return true;
+    return false; // not handled: the host shows the registered description
 }
 
 Bool NodeData::GetDEnabling(const GeListNode*, const DescID&, const GeData&, DESCFLAGS_ENABLE,

@@ -159,6 +159,7 @@ void SendDocumentInfo(BaseDocument* doc, const std::vector<BaseObject*>& objects
         DocumentInfoData info;
         info.type = kind;
         info.doc = doc;
+        info.gui_allowed = host::GuiAllowed();
         op->Message(MSG_DOCUMENTINFO, &info);
     }
 }

@@ -20,6 +20,18 @@ class HOST_API BaseContainer
 public:
     BaseContainer() = default;
     explicit BaseContainer(Int32 id) : _id(id) {}
+    // A copy starts its own dirty count; taking another container's values is a change of this one.
+    BaseContainer(const BaseContainer& other) : _id(other._id), _entries(other._entries) {}
+    BaseContainer& operator=(const BaseContainer& other)
+    {
+        if (this != &other)
+        {
+            _id = other._id;
+            _entries = other._entries;
+            ++_dirty;
+        }
+        return *this;
+    }
 
     Int32 GetId() const { return _id; }
     void SetId(Int32 id) { _id = id; }
@@ -51,9 +63,18 @@ public:
 
     const GeData* GetDataPointer(Int32 id) const;
     GeData GetData(Int32 id) const;
+    // Every setter counts as a change of the container (GetDirty), which makes the node that owns it dirty;
+    // SetDataNoDirty stores a value without that.
     Bool SetData(Int32 id, const GeData& value);
+    Bool SetDataNoDirty(Int32 id, const GeData& value);
     Bool RemoveData(Int32 id);
-    void FlushAll() { _entries.clear(); }
+    void FlushAll()
+    {
+        _entries.clear();
+        ++_dirty;
+    }
+    // Raised by every change.
+    UInt32 GetDirty() const { return _dirty; }
 
     Int32 GetCount() const { return Int32(_entries.size()); }
     Int32 GetIndexId(Int32 index) const { return _entries[size_t(index)].first; }
@@ -62,5 +83,6 @@ public:
 private:
     Int32 _id = 0;
     std::vector<std::pair<Int32, GeData>> _entries;
+    UInt32 _dirty = 0;
 };
 } // namespace cinema

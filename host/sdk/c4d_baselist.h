@@ -37,8 +37,12 @@ struct DescriptionPostSetValue
 struct DocumentInfoData
 {
     Int32 type = 0;
+    Int32 fileformat = 0;
     BaseDocument* doc = nullptr;
     Filename filename;
+    BaseList2D* bl = nullptr;
+    Bool gui_allowed = false; // false where no dialog may be shown (command-line and network renders)
+    void* data = nullptr;
 };
 
 // The roots of every node: anything with a type and messages, and anything a link can point to.

@@ -89,6 +89,20 @@ enum class BUILDFLAGS : Int32
     NONE = 0,
 };
 
+// What GeGetCinemaInfo answers about the running application.
+enum class CINEMAINFO
+{
+    TABLETT = 4,
+    OPENGL = 7,
+    TABLETT_HIRES = 8,
+    FORBID_GUI = 9,
+    MINIMAL_VIEWPORT = 10,
+    LISTEN = 11,
+    WATCH_PID = 12,
+    SETFOREGROUND = 13,
+    FORCEDIALOG = 14
+};
+
 // Buttons and icon of a message box, combined with |.
 enum class GEMB : Int32
 {
