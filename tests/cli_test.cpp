@@ -253,6 +253,60 @@ TEST_F(CliTest, SetRawSlotCountGivesTheSlotsTheirStartingValues)
     EXPECT_NE(opened.out.find("Tiles U (15028) = 1.0\n"), std::string::npos) << opened.out;
 }
 
+// Buttons pressed and questions answered as a user does, in order with the edits.
+TEST_F(CliTest, PressAndAnswerReachTheButtonsInOrder)
+{
+    const std::string benzene = testutil::SourcePath("examples/benzene.mol");
+    const std::vector<std::string> edit{benzene, "--describe", "--set", "OXTESSARY_COLOR_SOURCE=1", "--set",
+                                        "OXTESSARY_CARBON_COLOR=1,0,0"};
+    struct Case
+    {
+        std::vector<std::string> more;
+        const char* carbon;
+        int slots;
+    };
+    for (const Case& c : {Case{{"--answer", "yes", "--press", "OXTESSARY_RESTORE_PRESET"}, "0.1,0.1,0.09", 0},
+                          Case{{"--answer", "no", "--press", "OXTESSARY_RESTORE_PRESET"}, "1.0,0.0,0.0", 0},
+                          Case{{"--press", "OXTESSARY_RESTORE_PRESET"}, "1.0,0.0,0.0", 0}, // no answer is no
+                          Case{{"--press", "OXTESSARY_ADD_MATERIAL", "--press=OXTESSARY_ADD_MATERIAL", "--press",
+                                "OXTESSARY_REMOVE_MATERIAL"},
+                               "1.0,0.0,0.0", 1}})
+    {
+        std::vector<std::string> args = edit;
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("(20016) = ") + c.carbon + "\n"), std::string::npos) << r.out;
+        // A slot shows its Projection: slot 1 as 15031, slot 2 as 15051.
+        EXPECT_EQ(r.out.find("(15031) = ") != std::string::npos, c.slots >= 1) << r.out;
+        EXPECT_EQ(r.out.find("(15051) = "), std::string::npos) << r.out;
+    }
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--press", "OXTESSARY_SCALE"},
+                                                                 {"--press", "OXTESSARY_NOPE"},
+                                                                 {"--answer", "maybe"}})
+    {
+        const Result r = Run(bad);
+        EXPECT_EQ(r.status, 2) << bad[1];
+        EXPECT_EQ(r.err.rfind("tessary: ", 0), 0u) << r.err;
+    }
+}
+
+// --batch runs as a command-line render: no dialog may open, so the module's messages go to the console.
+TEST_F(CliTest, BatchShowsNoDialog)
+{
+    const Result missing = Run({Path("missing.mol"), "--batch", "--json"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("\"messages\": []"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("\"The .sdf file specified does not exist.\""), std::string::npos) << missing.out;
+    EXPECT_EQ(missing.err.find("host error"), std::string::npos) << missing.err;
+
+    const Result about = Run({testutil::SourcePath("examples/benzene.mol"), "--batch", "--press", "OXTESSARY_ABOUT",
+                              "--press", "OXTESSARY_RESTORE_PRESET", "--json"});
+    EXPECT_EQ(about.status, 0) << about.err;
+    EXPECT_NE(about.out.find("\"messages\": []"), std::string::npos) << about.out;
+    EXPECT_NE(about.out.find("answered no"), std::string::npos) << about.out;
+}
+
 // Atoms of the file that are left out are counted with their reason; the others are built where they belong.
 TEST_F(CliTest, LeftOutAtomsAreCountedWithTheirReason)
 {
