@@ -226,6 +226,9 @@ PROBE_VALUE(::TEXTURETAG_PROJECTION, 1004);
 PROBE_VALUE(::TEXTURETAG_MATERIAL, 1010);
 PROBE_VALUE(::TEXTURETAG_TILESX, 1014);
 PROBE_VALUE(::TEXTURETAG_TILESY, 1015);
+PROBE_VALUE(::TEXTURETAG_LENGTHX, 1002);
+PROBE_VALUE(::TEXTURETAG_LENGTHY, 1003);
+PROBE_VALUE(CINEMAINFO::FORBID_GUI, 9);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_SPHERICAL, 0);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_FLAT, 2);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_CUBIC, 3);
@@ -421,11 +424,20 @@ PROBE_FUNCTION(ObjectData::Execute,
                EXECUTIONRESULT (ObjectData::*)(BaseObject*, BaseDocument*, BaseThread*, Int32, EXECUTIONFLAGS));
 PROBE_FUNCTION(ObjectData::GetVirtualObjects, BaseObject* (ObjectData::*)(BaseObject*, const HierarchyHelp*));
 
+// ---- Threads, what the application allows, dirty counts.
+PROBE_FUNCTION(BaseThread::TestBreak, Bool (BaseThread::*)());
+PROBE_FUNCTION(GeIsMainThread, Bool (*)());
+PROBE_FUNCTION(GeIsMainThreadAndNoDrawThread, Bool (*)());
+PROBE_FUNCTION(GeGetCinemaInfo, UInt32 (*)(CINEMAINFO));
+PROBE_FUNCTION(BaseContainer::GetDirty, UInt32 (BaseContainer::*)() const);
+PROBE_FUNCTION(BaseContainer::SetDataNoDirty, Bool (BaseContainer::*)(Int32, const GeData&));
+
 // ---- Messages' data.
 static_assert(std::is_same_v<decltype(DescriptionPostSetValue::descid), const DescID*>);
 static_assert(std::is_same_v<decltype(DescriptionPostSetValue::flags), DESCFLAGS_SET>);
 static_assert(std::is_same_v<decltype(DocumentInfoData::type), Int32>);
 static_assert(std::is_same_v<decltype(DocumentInfoData::doc), BaseDocument*>);
+static_assert(std::is_same_v<decltype(DocumentInfoData::gui_allowed), Bool>);
 static_assert(std::is_same_v<decltype(DescriptionCommand::_descId), DescID>);
 static_assert(std::is_same_v<decltype(ObjectColorProperties::color), Vector>);
 static_assert(std::is_same_v<decltype(ObjectColorProperties::usecolor), Int32>);
