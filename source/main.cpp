@@ -27,7 +27,10 @@ Bool cinema::PluginStart()
     return registered;
 }
 
-void cinema::PluginEnd() {}
+void cinema::PluginEnd()
+{
+    MoleculeObject::ReleaseSharedElementTable();
+}
 
 Bool cinema::PluginMessage(Int32 id, void*)
 {

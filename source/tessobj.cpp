@@ -5,13 +5,54 @@
 #include "notify.h"
 #include "oxtessary.h"
 
+#include <mutex>
+
 using namespace cinema;
 
 namespace
 {
 const Char* const kLoadError = "An error was encountered when loading the molecule definition file.";
 
+// The element table as this module load read it. The host calls Init for every clone and undo copy, often
+// off the main thread, so Init copies this instead of reading the file each time; a table that could not be
+// read is tried again by the next Init.
+struct SharedElementTable
+{
+    std::mutex lock;
+    ElementTable table;
+    Bool read = false;
+};
+SharedElementTable& Shared()
+{
+    static SharedElementTable shared;
+    return shared;
+}
 } // namespace
+
+Bool MoleculeObject::TakeSharedElementTable()
+{
+    SharedElementTable& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    if (!shared.read)
+        shared.read = ::LoadElementTable(shared.table, GeGetPluginResourcePath());
+    if (!shared.read)
+    {
+        elements.Flush();
+        return false;
+    }
+    iferr (elements.CopyFrom(shared.table))
+        return LoadElementTable(); // no memory for a copy: this object reads its own
+    return true;
+}
+
+void MoleculeObject::ReleaseSharedElementTable()
+{
+    SharedElementTable& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    // Before the module goes: the symbols are host strings.
+    shared.table.Reset();
+    shared.read = false;
+}
 
 NodeData* MoleculeObject::Alloc()
 {
@@ -58,7 +99,7 @@ Bool MoleculeObject::Init(GeListNode* node, Bool)
 
     RestoreColorPresets(-1);
     WriteParameters(data);
-    if (LoadElementTable())
+    if (TakeSharedElementTable())
         return true;
     ShowMessage(String("Tessary could not find or open the file 'ptable.csv', which contains the data for the "
                          "chemical elements. Please check that this file is correctly named and present in the "

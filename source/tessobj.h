@@ -64,7 +64,12 @@ public:
                                     maxon::Int32 priority, cinema::EXECUTIONFLAGS flags) override;
     cinema::BaseObject* GetVirtualObjects(cinema::BaseObject* op, const cinema::HierarchyHelp* hh) override;
 
+    // Reads ptable.csv into this object's table.
     maxon::Bool LoadElementTable();
+    // Fills this object's table from the one the module read once (reading it now if it has not been yet).
+    maxon::Bool TakeSharedElementTable();
+    // Releases the module's shared table, when the module ends.
+    static void ReleaseSharedElementTable();
     void LoadMoleculeFile(cinema::GeListNode* node, cinema::BaseContainer* data);
     void RestoreColorPresets(maxon::Int32 index);
     void WriteSlotDefaults(cinema::BaseContainer* data, maxon::Int32 slot);

@@ -213,6 +213,7 @@ protected:
 
 TEST_F(FaultsTest, EveryAllocationOfASessionFailingInTurn)
 {
+    Run(); // the module reads its element table once; every session after takes it
     host::Faults::Clear();
     const Session clean = Run();
     // The clean session is whole: the sweep below measures against it.
@@ -255,7 +256,11 @@ TEST_F(FaultsTest, EveryAllocationOfASessionFailingInTurn)
             EXPECT_FALSE(s.duplicate.exists || s.opened.exists);
             continue;
         }
-        EXPECT_EQ(Losses(s.original, rows, 6), failed == kMake || failed == kLoad ? 1 : 0);
+        // Making takes the module's table; where that copy fails, the object reads the file itself.
+        if (failed == kMake)
+            EXPECT_LE(Losses(s.original, rows, 6), 1);
+        else
+            EXPECT_EQ(Losses(s.original, rows, 6), failed == kLoad ? 1 : 0);
         EXPECT_EQ(s.original.slots, 1);
         if (failed != kBuild)
         {

@@ -232,13 +232,11 @@ class HostContextsTest : public testutil::ModuleCopyTest
 
 TEST_F(HostContextsTest, WhereNoDialogMayOpenTheMessagesGoToTheConsole)
 {
-    BaseObject* op = NewMolecule();
-    ASSERT_NE(op, nullptr);
     std::filesystem::remove(copy.res / "ptable.csv");
     const std::string kTable = "Tessary could not find or open the file 'ptable.csv'";
-    // A clone made for rendering, off the main thread.
-    BaseObject* clone = op;
-    host::OnWorkerThread([&](BaseThread*) { clone = host::Duplicate(op); });
+    // An object made for rendering, off the main thread.
+    BaseObject* clone = nullptr;
+    host::OnWorkerThread([&](BaseThread*) { clone = BaseObject::Alloc(testutil::kMoleculeId); });
     EXPECT_EQ(clone, nullptr);
     // A new object where no GUI is allowed.
     host::SetGuiAllowed(false);
@@ -253,6 +251,31 @@ TEST_F(HostContextsTest, WhereNoDialogMayOpenTheMessagesGoToTheConsole)
     EXPECT_EQ(NewMolecule(), nullptr);
     ASSERT_EQ(host::HostLog::Messages().size(), 1u);
     EXPECT_EQ(host::HostLog::Messages()[0].rfind(kTable, 0), 0u);
+}
+
+TEST_F(HostContextsTest, TheElementTableIsReadOncePerModuleLoad)
+{
+    // Clones, undo copies and new objects take the table the module read: a file gone since is no matter.
+    BaseObject* op = NewMolecule();
+    ASSERT_NE(op, nullptr);
+    std::filesystem::remove(copy.res / "ptable.csv");
+    BaseObject* clone = nullptr;
+    host::OnWorkerThread([&](BaseThread*) { clone = host::Duplicate(op); });
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(Data(clone)->elements.GetCount(), 118);
+    BaseObject::Free(clone);
+    BaseObject* second = NewMolecule();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Data(second)->elements.GetCount(), 118);
+    EXPECT_EQ(Data(second)->elements[5].symbol, String("C"));
+    EXPECT_TRUE(host::HostLog::Entries().empty());
+    // The next load of the module reads it again, and finds it gone.
+    host::CloseDocument(doc);
+    doc = BaseDocument::Alloc();
+    module.Unload();
+    ASSERT_TRUE(module.Load(copy.modulePath));
+    ASSERT_EQ(module.Start(), 1);
+    EXPECT_EQ(NewMolecule(), nullptr);
 }
 
 TEST_F(HostContextsTest, ASceneOpenedWithoutGuiReportsAMissingMolfileOnTheConsole)
