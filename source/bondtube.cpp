@@ -88,6 +88,9 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
         return nullptr;
     points[0] = p1;
     points[1] = p2;
+    // Splines whose points were written are told, so the host brings their bounds up to date.
+    profile->Message(MSG_UPDATE);
+    path->Message(MSG_UPDATE);
     // The sweep takes its first child as the profile and its second as the path.
     profile.Release()->InsertUnder(sweep);
     path.Release()->InsertUnderLast(sweep);

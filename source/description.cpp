@@ -239,14 +239,14 @@ Bool MoleculeObject::GetDEnabling(const GeListNode* node, const DescID& id, cons
 Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocument* doc)
 {
     elementSettings.Flush();
-    if (materialSlotCount < 1)
-        return 0;
-    // The buttons, the document load and copies all keep the member within the slot layout.
-    for (Int32 slot = 0; slot < materialSlotCount; ++slot)
+    // The container's count, which a script may have set since the last pass, kept to the slot layout.
+    const Int32 count = ClampSlotCount(data->GetInt32(OXTESSARY_MATERIAL_COUNT));
+    for (Int32 slot = 0; slot < count; ++slot)
     {
         const Int32 base = MATERIAL_SLOT_STRIDE * slot;
         ElementSettings record{nullptr, SETTINGS_CODE_NONE, 0, 0.0, 0.0, 0.0, 0.0};
-        if (data->GetBool(OXTESSARY_MATERIAL_USE + base))
+        // A value the slot was never given reads as its starting value.
+        if (data->GetBool(OXTESSARY_MATERIAL_USE + base, true))
         {
             // Only a material can go on a texture tag; a link to anything else counts as empty.
             BaseList2D* link = data->GetLink(OXTESSARY_MATERIAL_LINK + base, doc);
@@ -266,11 +266,12 @@ Int32 MoleculeObject::CollectElementSettings(const BaseContainer* data, BaseDocu
                         break;
                     }
             }
-            record.projection = data->GetInt32(OXTESSARY_MATERIAL_PROJECTION + base);
+            record.projection =
+                data->GetInt32(OXTESSARY_MATERIAL_PROJECTION + base, OXTESSARY_MATERIAL_PROJECTION_UVW);
             record.offsetU = data->GetFloat(OXTESSARY_MATERIAL_OFFSET_U + base);
             record.offsetV = data->GetFloat(OXTESSARY_MATERIAL_OFFSET_V + base);
-            record.tilesU = data->GetFloat(OXTESSARY_MATERIAL_TILES_U + base);
-            record.tilesV = data->GetFloat(OXTESSARY_MATERIAL_TILES_V + base);
+            record.tilesU = data->GetFloat(OXTESSARY_MATERIAL_TILES_U + base, 1.0);
+            record.tilesV = data->GetFloat(OXTESSARY_MATERIAL_TILES_V + base, 1.0);
         }
         // A slot that does not fit is left out; the rest are still collected.
         elementSettings.Append(record) iferr_ignore("slot left out");

@@ -203,6 +203,12 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                     }
                     bc->SetString(OXTESSARY_MATERIAL_SYMBOL + base, String());
                     bc->SetLink(OXTESSARY_MATERIAL_LINK + base, nullptr);
+                    // The mapping goes too, so a slot that comes into being again, by the button or a script
+                    // setting the count, gets fresh starting values.
+                    for (const Int32 id : {OXTESSARY_MATERIAL_PROJECTION, OXTESSARY_MATERIAL_USE,
+                                           OXTESSARY_MATERIAL_OFFSET_U, OXTESSARY_MATERIAL_OFFSET_V,
+                                           OXTESSARY_MATERIAL_TILES_U, OXTESSARY_MATERIAL_TILES_V})
+                        bc->RemoveData(id + base);
                     --materialSlotCount;
                     bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
                     op->Message(MSG_CHANGE);
@@ -233,9 +239,10 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
                 bc->SetInt32(OXTESSARY_MATERIAL_COUNT, materialSlotCount);
                 // Slots stored without their starting values get those they lack.
                 FillSlotDefaults(bc);
-                // The stored colours show the stored preset unless it was switched without showing them.
+                // The stored colours belong to the stored preset, edits not yet taken into it included, unless they
+                // are plainly another preset's: then the preset was switched without showing its colours.
                 const Int32 preset = bc->GetInt32(OXTESSARY_PRESET);
-                if (!ShowsPreset(*bc, preset))
+                if (!ShowsColorPreset(*bc, presets, preset) && ShowsAnotherPreset(*bc, preset))
                     ShowColorPreset(*bc, presets, preset);
                 shownPreset = preset;
             }
@@ -256,6 +263,10 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             else if (*post->descid == ConstDescID(DescLevel(OXTESSARY_PRESET)))
             {
                 presetIndex = bc->GetInt32(OXTESSARY_PRESET);
+                // The colours still shown belong to the preset shown until now: an edit no pass has taken yet
+                // goes into it before the new one is shown.
+                if (shownPreset >= 0)
+                    TakeColorPresetEdits(*bc, presets, shownPreset);
                 ShowColorPreset(*bc, presets, presetIndex);
                 shownPreset = presetIndex;
                 op->SetDirty(DIRTYFLAGS::DATA);
@@ -280,7 +291,9 @@ EXECUTIONRESULT MoleculeObject::Execute(BaseObject* op, BaseDocument*, BaseThrea
     BaseContainer* data = op != nullptr ? op->GetDataInstance() : nullptr;
     if (data == nullptr)
         return EXECUTIONRESULT::OUTOFMEMORY;
-    FillSlotDefaults(data); // slots made without the add button (a script setting the count)
+    // Slots made without the add button (a script setting the count) get their starting values and count.
+    FillSlotDefaults(data);
+    materialSlotCount = ClampSlotCount(data->GetInt32(OXTESSARY_MATERIAL_COUNT));
     ReadParameters(data);
     return EXECUTIONRESULT::OK;
 }
@@ -301,7 +314,8 @@ void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
     if (!fileName.IsPopulated())
         return;
     auto* op = static_cast<BaseList2D*>(node);
-    const String suffix = fileName.GetSuffix();
+    // Users name their files in any case: CAFFEINE.MOL, x.Sdf.
+    const String suffix = fileName.GetSuffix().ToLower();
     if (suffix == String("sdf") || suffix == String("mol"))
     {
         SdfReader reader;
@@ -397,6 +411,19 @@ void MoleculeObject::ReadParameters(BaseContainer* data)
     if (ShowsPreset(*data, presetIndex))
         TakeColorPresetEdits(*data, presets, presetIndex);
     else
+    {
+        // The colours shown still belong to the preset shown before: its edits go there first.
+        if (shownPreset >= 0)
+            TakeColorPresetEdits(*data, presets, shownPreset);
         ShowColorPreset(*data, presets, presetIndex);
+    }
     shownPreset = presetIndex;
+}
+
+Bool MoleculeObject::ShowsAnotherPreset(const BaseContainer& data, Int32 index) const
+{
+    for (Int32 other = 0; other < Int32(presets.GetCount()); ++other)
+        if (other != index && ShowsColorPreset(data, presets, other))
+            return true;
+    return false;
 }

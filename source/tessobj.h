@@ -134,6 +134,8 @@ private:
     maxon::Int32 shownPreset = -1;
     // Whether the five colour parameters in data show preset index.
     maxon::Bool ShowsPreset(const cinema::BaseContainer& data, maxon::Int32 index) const;
+    // Whether they hold exactly the colours of a preset other than index.
+    maxon::Bool ShowsAnotherPreset(const cinema::BaseContainer& data, maxon::Int32 index) const;
 
     // Where an atom sits in the cache: centred and scaled; atom spheres and bond ends share it.
     maxon::Vector AtomPosition(const AtomRecord& atom, const maxon::Vector& centre) const

@@ -10,6 +10,42 @@
 #include <string>
 #include <string_view>
 
+// Whether text is well-formed UTF-8: no stray or missing continuation byte, no overlong form, no surrogate, nothing
+// beyond U+10FFFF.
+inline maxon::Bool IsUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned long code = 0;
+        if (c < 0x80)
+            length = 1, code = c;
+        else if (c >= 0xc2 && c <= 0xdf)
+            length = 2, code = c & 0x1fu;
+        else if (c >= 0xe0 && c <= 0xef)
+            length = 3, code = c & 0x0fu;
+        else if (c >= 0xf0 && c <= 0xf4)
+            length = 4, code = c & 0x07u;
+        else
+            return false;
+        if (text.size() - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3fu);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10ffff)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // Opens fn for reading as text. The name goes to the file system as UTF-8 through std::filesystem::path, which
 // makes the wide form Windows needs for names beyond its code page, and takes the bytes as they are elsewhere.
 inline maxon::Bool OpenTextFile(const cinema::Filename& fn, std::ifstream& in)
@@ -17,6 +53,10 @@ inline maxon::Bool OpenTextFile(const cinema::Filename& fn, std::ifstream& in)
     const std::string name = textnumbers::CharsOf(fn.GetString());
     if (name.empty() || name.find('\0') != std::string::npos)
         return false; // no name, or one a NUL would cut short
+    // On Windows the conversion to the wide form throws for bytes that are not UTF-8, and the module is built
+    // without exceptions: such a name is refused on every platform, as no host string holds one.
+    if (!IsUtf8(name))
+        return false;
     in.open(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size())));
     return in.is_open() && !in.fail();
 }

@@ -234,6 +234,20 @@ TEST_F(CliTest, SetRawChoosesAPresetAsAScriptDoes)
     EXPECT_NE(again.out.find("(20016) = 0.09,0.09,0.09\n"), std::string::npos) << again.out;
 }
 
+// A colour edit followed by preset switches, by a script or the attribute manager, is kept by the preset it was
+// made in.
+TEST_F(CliTest, AColourEditOutlivesPresetSwitches)
+{
+    const std::string caffeine = testutil::SourcePath("examples/caffeine.mol");
+    for (const char* set : {"--set-raw", "--set"})
+    {
+        const Result r = Run({caffeine, "--set", "OXTESSARY_COLOR_SOURCE=1", "--set", "OXTESSARY_CARBON_COLOR=1,0,0",
+                              set, "OXTESSARY_PRESET=2", set, "OXTESSARY_PRESET=0", "--describe"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("(20016) = 1.0,0.0,0.0\n"), std::string::npos) << set << "\n" << r.out;
+    }
+}
+
 // A slot count set as a script sets it: the slots get their starting values before they can be edited, and
 // what is entered then survives a save.
 TEST_F(CliTest, SetRawSlotCountGivesTheSlotsTheirStartingValues)

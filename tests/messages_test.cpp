@@ -252,7 +252,8 @@ TEST_F(MessagesTest, OtherMessagesAndMissingDataChangeNothing)
 
 TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
 {
-    // Each atom sphere and each bond sweep is told once that it is complete; nuclei, splines and the root are not.
+    // Each atom sphere and each bond sweep is told once that it is complete, as are the splines of a sweep;
+    // nuclei and the root are not.
     // A sweep hears first of its two caps being set, as every node hears of its SetParameter.
     BaseObject* op = LoadMolecule(kSmall);
     Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
@@ -274,8 +275,9 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
         nuclei += nucleus;
         spheres += !nucleus && c->GetType() == Osphere;
         sweeps += c->GetType() == Osweep;
+        // A sweep's profile and path are told that their points were written.
         for (BaseObject* part = c->GetDown(); part != nullptr; part = part->GetNext())
-            EXPECT_TRUE(host::NodeMessages::TypesFor(part).empty());
+            EXPECT_EQ(host::NodeMessages::TypesFor(part), std::vector<Int32>{MSG_UPDATE});
     }
     EXPECT_EQ(spheres, 4);
     EXPECT_EQ(nuclei, 4);

@@ -94,6 +94,20 @@ TEST_F(MissingTableTest, InitShowsItsMessageAndFails)
     EXPECT_EQ(host::HostLog::Messages().size(), 2u);
 }
 
+TEST_F(ObjectTest, MolfileSuffixesAreReadInAnyCase)
+{
+    testutil::TempDir dir;
+    for (const char* name : {"CAFFEINE.MOL", "x.Sdf", "y.mOl"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Write(name, testutil::ReadFile(kBenzene));
+        BaseObject* op = LoadMolecule(path);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(Data(op)->atoms.GetCount(), 12);
+        EXPECT_TRUE(host::HostLog::Entries().empty());
+    }
+}
+
 // The module with its resources, and the molecule, in folders and files whose names go beyond ASCII.
 class NonAsciiNamesTest : public testutil::ModuleTest
 {
@@ -135,9 +149,6 @@ TEST_F(ObjectTest, LoadFailuresShowTheirMessages)
     testutil::TempDir dir;
     const std::string mol2 = dir.Write("x.mol2", "anything\n");
     const std::string pdb = dir.Write("x.pdb", "anything\n");
-    const std::string upper = dir.Write("x.MOL", testutil::ReadFile(kBenzene));
-    const std::string upperSdf = dir.Write("x.SDF", testutil::ReadFile(kBenzene));
-    const std::string mixed = dir.Write("x.Mol", testutil::ReadFile(kBenzene));
     const std::string missing = (dir.Path() / "gone.sdf").string();
     const std::string kError = "An error was encountered when loading the molecule definition file.";
     const std::string kFormat = "Unrecognised file format, molecule definition file cannot be loaded.";
@@ -147,8 +158,8 @@ TEST_F(ObjectTest, LoadFailuresShowTheirMessages)
         std::vector<std::string> messages;
         bool keepsMolecule;
     };
-    for (const Case& c : {Case{mol2, {kError}, true}, Case{pdb, {kFormat}, true}, Case{upper, {kFormat}, true},
-                          Case{upperSdf, {kFormat}, true}, Case{mixed, {kFormat}, true},
+    // (A suffix in upper or mixed case reads: MolfileSuffixesAreReadInAnyCase.)
+    for (const Case& c : {Case{mol2, {kError}, true}, Case{pdb, {kFormat}, true},
                           Case{missing, {"The .sdf file specified does not exist.", kError}, false}})
     {
         BaseObject* op = LoadMolecule(kBenzene);

@@ -107,3 +107,35 @@ TEST(LineReader, LinesAcrossTheBlocksOfTheFile)
     EXPECT_TRUE(Same(ReadAll(dir.Write("blocks.txt", text)), expected));
 }
 } // namespace
+
+TEST(OpenTextFile, NamesThatAreNotUtf8AreRefusedBeforeTheFileSystemSeesThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", "caffeine.mol", true},
+        {"two, three and four bytes", "\xc3\xa9\xe5\x88\x86\xf0\x9f\xa7\xaa", true},
+        {"the last code point", "\xf4\x8f\xbf\xbf", true},
+        {"a stray continuation byte", "a\x80", false},
+        {"a lead byte cut short", "a\xe5\x88", false},
+        {"an overlong slash", "\xc0\xaf", false},
+        {"an overlong three-byte form", "\xe0\x80\xaf", false},
+        {"a surrogate", "\xed\xa0\x80", false},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"Latin-1", "caf\xe9.mol", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.what;
+
+    // A file whose name is Latin-1 bytes exists, and is still refused: on Windows the name could not be made.
+    testutil::TempDir dir;
+    const std::string path = (dir.Path() / "caf\xe9.mol").string();
+    std::ofstream(path) << "x\n";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream in;
+    EXPECT_FALSE(OpenTextFile(cinema::Filename(cinema::String(path.c_str())), in));
+}

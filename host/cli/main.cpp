@@ -170,11 +170,13 @@ int Run(const Options& o)
                 host::SetUserParameter(op, edit.id, edit.value);
                 break;
             case Edit::Kind::Raw:
-                // As a script writes the container; the host runs its execution pass before the next build.
+                // As a script writes the container.
                 host::SetScriptParameter(op, edit.id, edit.value);
-                doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
                 break;
         }
+        // The host runs its execution pass between two edits of a user or a script.
+        if (edit.kind == Edit::Kind::Set || edit.kind == Edit::Kind::Raw)
+            doc->ExecutePasses(nullptr, true, true, false, BUILDFLAGS::NONE);
     }
     const size_t messagesBefore = host::HostLog::Messages().size();
     if (!file.empty())
