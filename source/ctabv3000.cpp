@@ -178,8 +178,8 @@ Bool Is(std::string_view text, std::string_view first, std::string_view second)
 class TableReader
 {
   public:
-    TableReader(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
-        : _lines(line), _elements(elements), _atoms(atoms), _bonds(bonds)
+    TableReader(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds, AtomTally& tally)
+        : _lines(line), _elements(elements), _atoms(atoms), _bonds(bonds), _tally(tally)
     {
     }
 
@@ -214,6 +214,7 @@ class TableReader
             Float x = 0.0, y = 0.0, z = 0.0;
             if (!f.NextFloat(x) || !f.NextFloat(y) || !f.NextFloat(z)) return false;
             const Int32 element = type == "NOT" ? -1 : _symbols.Find(type, _elements);
+            _tally.Count(type, element >= 0);
             const Bool named = _numbers.Add(index);
             if (!named || element < 0) continue;
             // No room: the atom is left out, as are the bonds to it.
@@ -258,12 +259,14 @@ class TableReader
     const ElementTable& _elements;
     AtomList& _atoms;
     BondList& _bonds;
+    AtomTally& _tally;
     AtomNumbers _numbers;
     SymbolCache _symbols;
 };
 } // namespace
 
-void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
+void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds,
+                    AtomTally& tally)
 {
-    TableReader(line, elements, atoms, bonds).Read();
+    TableReader(line, elements, atoms, bonds, tally).Read();
 }

@@ -9,4 +9,5 @@
 // the atoms whose type is an element of the table, and the bonds between atoms it appended; bonds name atoms
 // by their index fields. A malformed table ends the reading where it turns malformed: what was read up to
 // there is kept.
-void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds);
+void ReadV3000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds,
+                    AtomTally& tally);

@@ -21,7 +21,8 @@ Bool IsV3000(std::string_view counts)
 
 // V2000: the counts line gives the number of atom lines in columns 0-2 and of bond lines in 3-5; bonds name
 // atoms by their line's position.
-void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds)
+void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomList& atoms, BondList& bonds,
+                    AtomTally& tally)
 {
     const Int32 atomCount = line.Int32Field(0, 3);
     const Int32 bondCount = line.Int32Field(3, 3);
@@ -31,6 +32,7 @@ void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomList& at
     {
         line.Next();
         const Int32 index = symbols.Find(line.Field(30, 3), elements);
+        tally.Count(line.Field(30, 3), index >= 0);
         if (!numbers.Add(i) || index < 0)
             continue; // no room to name it, or not an element of the table: the atom is left out
         iferr (atoms.Append(AtomRecord{index, line.FloatField(0, 10), line.FloatField(10, 10),
@@ -53,9 +55,25 @@ void ReadV2000Table(LineReader& line, const ElementTable& elements, AtomList& at
 }
 } // namespace
 
-Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomList& atoms,
-                        BondList& bonds)
+void AtomTally::Count(std::string_view symbol, Bool known)
 {
+    ++records;
+    if (known)
+        return;
+    ++unknown;
+    const std::string_view trimmed = textnumbers::Trimmed(symbol);
+    const String shown = trimmed.empty() ? String("(blank)") : textnumbers::StringOf(trimmed);
+    for (const String& seen : symbols)
+        if (seen == shown)
+            return;
+    symbols.Append(shown) iferr_ignore("a symbol that does not fit is not named");
+}
+
+Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable& elements, AtomList& atoms,
+                        BondList& bonds, AtomTally* tally)
+{
+    AtomTally unused;
+    AtomTally& counted = tally != nullptr ? *tally : unused;
     // Emptied before any check, so a failed read leaves no molecule behind.
     atoms.Flush();
     bonds.Flush();
@@ -84,9 +102,9 @@ Bool SdfReader::ReadSdf(BaseList2D* node, Filename fileName, const ElementTable&
     line.Next();
     const std::string_view counts = line.Field(0, line.Length());
     if (IsV3000(counts))
-        ReadV3000Table(line, elements, atoms, bonds);
+        ReadV3000Table(line, elements, atoms, bonds, counted);
     else if (textnumbers::Trimmed(counts).size() >= 6)
-        ReadV2000Table(line, elements, atoms, bonds);
+        ReadV2000Table(line, elements, atoms, bonds, counted);
     // Nothing after the bond block is read: properties, data items and further records of an SD file.
     in.close();
     return true;

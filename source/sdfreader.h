@@ -23,6 +23,18 @@ struct BondRecord
 using AtomList = maxon::BaseArray<AtomRecord>;
 using BondList = maxon::BaseArray<BondRecord>;
 
+// What a read met in the file's atom records: how many, and those of no element of the table (V3000 queries
+// too), with their symbols, each once, in the order of the file.
+struct AtomTally
+{
+    maxon::Int records = 0;
+    maxon::Int unknown = 0;
+    maxon::BaseArray<cinema::String> symbols;
+
+    // Counts one record; symbol is its text, or empty text for a record of an element of the table.
+    void Count(std::string_view symbol, maxon::Bool known);
+};
+
 // MDL molfile, V2000 connection table: a .mol file or the first record of an .sdf file.
 class SdfReader
 {
@@ -30,8 +42,9 @@ public:
     virtual ~SdfReader() = default;
     // Empties atoms and bonds, then fills them from the file. False (with a message box) when the file does
     // not exist or cannot be opened; true otherwise, whatever the file held. node receives the name of line 1.
+    // tally, when given, counts the atom records read.
     maxon::Bool ReadSdf(cinema::BaseList2D* node, cinema::Filename fileName, const ElementTable& elements,
-                        AtomList& atoms, BondList& bonds);
+                        AtomList& atoms, BondList& bonds, AtomTally* tally = nullptr);
 };
 
 // Tripos mol2: recognised, not read.

@@ -5,6 +5,7 @@
 #include "notify.h"
 #include "oxtessary.h"
 
+#include <cstdio>
 #include <mutex>
 
 using namespace cinema;
@@ -319,8 +320,10 @@ void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
     if (suffix == String("sdf") || suffix == String("mol"))
     {
         SdfReader reader;
-        if (reader.ReadSdf(op, fileName, elements, atoms, bonds))
+        AtomTally tally;
+        if (reader.ReadSdf(op, fileName, elements, atoms, bonds, &tally))
         {
+            ReportLeftOut(op, tally, data->GetFloat(OXTESSARY_SCALE));
             op->SetDirty(DIRTYFLAGS::DATA);
             op->Message(MSG_UPDATE);
         }
@@ -339,6 +342,45 @@ void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
     {
         ShowMessage(String("Unrecognised file format, molecule definition file cannot be loaded."));
     }
+}
+
+namespace
+{
+String CountText(Int n)
+{
+    Char text[24];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(n));
+    return String(text);
+}
+} // namespace
+
+void MoleculeObject::ReportLeftOut(const BaseList2D* op, const AtomTally& tally, Float factor) const
+{
+    Int unplaceable = 0;
+    for (const AtomRecord& atom : atoms)
+        unplaceable += !Placeable(atom, factor);
+    const Int left = tally.unknown + unplaceable;
+    if (left == 0)
+        return;
+    String text = CountText(left) + String(" of ") + CountText(tally.records) +
+                  String(left == 1 ? " atoms of the file left out, with its bonds: "
+                                   : " atoms of the file left out, with their bonds: ");
+    if (tally.unknown > 0)
+    {
+        text += CountText(tally.unknown) + String(" with an unknown element symbol (");
+        for (Int i = 0; i < tally.symbols.GetCount(); ++i)
+            text += (i > 0 ? String(", ") : String()) + tally.symbols[i];
+        text += String(")");
+    }
+    if (unplaceable > 0)
+    {
+        Char number[32];
+        std::snprintf(number, sizeof number, "%g", factor);
+        text += String(tally.unknown > 0 ? ", " : "") + CountText(unplaceable) +
+                String(" whose coordinates cannot be placed (not finite numbers, or not once scaled by ") +
+                String(number) + String(")");
+    }
+    ApplicationOutput("@: @", op->GetName(), text);
 }
 
 void MoleculeObject::WriteParameters(BaseContainer* data)

@@ -153,11 +153,14 @@ private:
     // An atom has a place only when its coordinates, and the same scaled, are finite numbers. One that has none
     // is left out with its bonds and does not count for the centre, so one absurd coordinate cannot push every
     // other atom beyond the numbers.
-    maxon::Bool Placeable(const AtomRecord& atom) const
+    maxon::Bool Placeable(const AtomRecord& atom) const { return Placeable(atom, scale); }
+    static maxon::Bool Placeable(const AtomRecord& atom, maxon::Float factor)
     {
         return Finite(maxon::Vector(atom.x, atom.y, atom.z)) &&
-               Finite(maxon::Vector(atom.x * scale, atom.y * scale, atom.z * scale));
+               Finite(maxon::Vector(atom.x * factor, atom.y * factor, atom.z * factor));
     }
+    // One console line when atoms of the file just read are left out: how many, and why.
+    void ReportLeftOut(const cinema::BaseList2D* op, const AtomTally& tally, maxon::Float factor) const;
     // Whether the atom gets a sphere: its element is in the table, it is shown, and its radius is a number.
     maxon::Bool BuildsAtom(maxon::Int atomIndex) const;
     // The nucleus radius of an atom; false when it is not a finite number (the nucleus is then left out).

@@ -341,27 +341,28 @@ TEST_F(CliTest, LeftOutAtomsAreCountedWithTheirReason)
         std::string file;
         std::vector<std::string> more;
         int status;
-        std::string said; // empty: nothing is said
+        std::string said; // the module's console line; empty: nothing is said
+        std::string summary;
     };
     const Case cases[] = {
         {v2000, {}, 0,
          "Absurd: 2 of 4 atoms of the file left out, with their bonds: 1 with an unknown element symbol (Xx), 1 "
-         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n"
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n",
          "Absurd: 2 atoms, 1 bonds, "},
         // Scaled down, the coordinate has its place.
         {v2000, {"--set", "OXTESSARY_SCALE=1e-10"}, 0,
-         "Absurd: 1 of 4 atoms of the file left out, with its bonds: 1 with an unknown element symbol (Xx)\n"
+         "Absurd: 1 of 4 atoms of the file left out, with its bonds: 1 with an unknown element symbol (Xx)\n",
          "Absurd: 3 atoms, 2 bonds, "},
         {v3000, {}, 0,
          "Query: 3 of 4 atoms of the file left out, with their bonds: 2 with an unknown element symbol (NOT, Q), 1 "
-         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n"
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by 100)\n",
          "Query: 1 atoms, 0 bonds, "},
         // Nothing built: the status says so, and the line says why.
         {v2000, {"--set", "OXTESSARY_SCALE=inf"}, 1,
          "Absurd: 4 of 4 atoms of the file left out, with their bonds: 1 with an unknown element symbol (Xx), 3 "
-         "whose coordinates cannot be placed (not finite numbers, or not once scaled by inf)\n"
+         "whose coordinates cannot be placed (not finite numbers, or not once scaled by inf)\n",
          "Absurd: 0 atoms, 0 bonds, "},
-        {sound, {}, 0, ""},
+        {sound, {}, 0, "", "Ethanol: 9 atoms, 8 bonds, "},
     };
     for (const Case& c : cases)
     {
@@ -370,11 +371,9 @@ TEST_F(CliTest, LeftOutAtomsAreCountedWithTheirReason)
         args.insert(args.end(), c.more.begin(), c.more.end());
         const Result r = Run(args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (c.said.empty())
-            EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
-        else
-            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
-        EXPECT_EQ(r.err, kLoaded);
+        // The module says it once, on the console, when it loads the file.
+        EXPECT_EQ(r.err, kLoaded + c.said);
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
     }
 }
 

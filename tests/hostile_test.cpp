@@ -139,7 +139,14 @@ TEST_F(HostileTest, NonFiniteCoordinatesLeaveTheirAtomsOut)
     EXPECT_EQ(Child(root, "H")->GetRelPos(), Vector(50, 50, 50));
     ExpectAllFinite(root);
     EXPECT_EQ(host::DumpObject(root, doc).find("null"), std::string::npos);
-    EXPECT_TRUE(host::HostLog::Entries().empty());
+    // The load said so, once, on the console.
+    EXPECT_TRUE(host::HostLog::Messages().empty());
+    const std::vector<std::string> console = host::HostLog::Console();
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find(": 4 of 6 atoms of the file left out, with their bonds: 4 whose coordinates cannot be "
+                              "placed (not finite numbers, or not once scaled by 100)"),
+              std::string::npos)
+        << console[0];
 }
 
 TEST_F(HostileTest, ExtremeCoordinatesAndParameters)

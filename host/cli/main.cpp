@@ -3,7 +3,6 @@
 // the cache build, and shows and exports the result.
 #include "gltf_export.h"
 #include "host.h"
-#include "leftout.h"
 #include "options.h"
 #include "parameters.h"
 #include "polygons.h"
@@ -25,7 +24,6 @@ namespace
 constexpr Int32 kMoleculeId = 1060013;
 constexpr Int32 kFile = 20000;
 constexpr Int32 kLoad = 20001;
-constexpr Int32 kScale = 20007;
 constexpr Int32 kMaterialCount = 20032;
 constexpr Int32 kAddMaterial = 20033;
 constexpr Int32 kSlotLink = 15024;
@@ -236,17 +234,6 @@ int Run(const Options& o)
     {
         std::cerr << "tessary: " << error << "\n";
         status = 1;
-    }
-
-    // Atoms of the file that were left out, and why, as far as the file tells.
-    const BaseContainer* data = op->GetDataInstance();
-    const std::string loaded(host::TextOf(data->GetFilename(kFile).GetString()));
-    if (!loadFailed && !loaded.empty())
-    {
-        const Float scale = data->GetFloat(kScale);
-        if (const auto atoms = CountLeftOutAtoms(loaded, ElementSymbols(o.module), scale))
-            if (const std::string text = LeftOutText(*atoms, scale); !text.empty())
-                info << host::TextOf(op->GetName()) << ": " << text << "\n";
     }
 
     char time[32];
