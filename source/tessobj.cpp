@@ -249,6 +249,36 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             }
             break;
         }
+        case MSG_GETALLASSETS:
+        {
+            // Save Project with Assets and network renders take the molfile along.
+            auto* assets = static_cast<AssetData*>(data);
+            const Filename file = bc->GetFilename(OXTESSARY_FILE);
+            if (assets != nullptr && file.IsPopulated())
+                assets->Add(ResolvedFile(node, file), op, OXTESSARY_FILE);
+            break;
+        }
+        case MSG_MULTI_CLEARSUGGESTEDFOLDER:
+        case MSG_RENAMETEXTURES:
+        {
+            // The molfile now lies beside the document, or was renamed: the parameter follows it.
+            const Filename file = bc->GetFilename(OXTESSARY_FILE);
+            if (!file.IsPopulated())
+                break;
+            const maxon::Result<Filename> renamed = HandleModifyFilenameMessage(type, data, file, op);
+            if (renamed == maxon::OK && !(renamed.GetValue() == file))
+                bc->SetFilename(OXTESSARY_FILE, renamed.GetValue());
+            break;
+        }
+        case MSG_MULTI_MARKMATERIALS:
+        {
+            // The slots' materials are in use: Remove Unused Materials keeps them, and a replaced one is followed.
+            const Int32 count = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
+            for (Int32 slot = 0; slot < count; ++slot)
+                MarkMaterials::HandleMaterialInContainer(node, OXTESSARY_MATERIAL_LINK + MATERIAL_SLOT_STRIDE * slot,
+                                                         bc, data, op->GetDocument());
+            break;
+        }
         case MSG_DESCRIPTION_POSTSETPARAMETER:
         {
             const auto* post = static_cast<const DescriptionPostSetValue*>(data);
@@ -309,9 +339,20 @@ void MoleculeObject::RestoreColorPresets(Int32 index)
     ::RestoreColorPresets(presets, index);
 }
 
+Filename MoleculeObject::ResolvedFile(const GeListNode* node, const Filename& file)
+{
+    // A name without its folder, as Save Project with Assets leaves it, lies beside the document.
+    if (file.GetDirectory().IsPopulated())
+        return file;
+    const BaseDocument* doc = node->GetDocument();
+    if (doc == nullptr || !doc->GetDocumentPath().IsPopulated())
+        return file;
+    return doc->GetDocumentPath() + file;
+}
+
 void MoleculeObject::LoadMoleculeFile(GeListNode* node, BaseContainer* data)
 {
-    const Filename fileName = data->GetFilename(OXTESSARY_FILE);
+    const Filename fileName = ResolvedFile(node, data->GetFilename(OXTESSARY_FILE));
     if (!fileName.IsPopulated())
         return;
     auto* op = static_cast<BaseList2D*>(node);

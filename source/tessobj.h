@@ -71,6 +71,8 @@ public:
     // Releases the module's shared table, when the module ends.
     static void ReleaseSharedElementTable();
     void LoadMoleculeFile(cinema::GeListNode* node, cinema::BaseContainer* data);
+    // The molfile's path: a name without a folder is taken beside the node's document.
+    static cinema::Filename ResolvedFile(const cinema::GeListNode* node, const cinema::Filename& file);
     void RestoreColorPresets(maxon::Int32 index);
     void WriteSlotDefaults(cinema::BaseContainer* data, maxon::Int32 slot);
     void FillSlotDefaults(cinema::BaseContainer* data);

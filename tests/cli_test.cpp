@@ -305,6 +305,17 @@ TEST_F(CliTest, PressAndAnswerReachTheButtonsInOrder)
     }
 }
 
+// --assets prints what Save Project with Assets collects: the molfile of an opened scene.
+TEST_F(CliTest, AssetsListTheMolfileOfAnOpenedScene)
+{
+    const std::string mol = dir.Write("mine.mol", testutil::ReadFile(testutil::SourcePath("examples/benzene.mol")));
+    const std::string scene = Path("scene.tsc");
+    ASSERT_EQ(Run({mol, "--save", scene}).status, 0);
+    const Result r = Run({"--open", scene, "--assets"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(mol + "\n", 0), 0u) << r.out;
+}
+
 // --batch runs as a command-line render: no dialog may open, so the module's messages go to the console.
 TEST_F(CliTest, BatchShowsNoDialog)
 {

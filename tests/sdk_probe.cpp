@@ -229,6 +229,13 @@ PROBE_VALUE(::TEXTURETAG_TILESY, 1015);
 PROBE_VALUE(::TEXTURETAG_LENGTHX, 1002);
 PROBE_VALUE(::TEXTURETAG_LENGTHY, 1003);
 PROBE_VALUE(CINEMAINFO::FORBID_GUI, 9);
+PROBE_DEFINE(MSG_GETALLASSETS, 112004);
+PROBE_DEFINE(MSG_RENAMETEXTURES, 112010);
+PROBE_DEFINE(MSG_MULTI_MARKMATERIALS, 4 | (1 << 30));
+PROBE_DEFINE(MSG_MULTI_CLEARSUGGESTEDFOLDER, 200000040);
+PROBE_DEFINE(BIT_MATMARK, 4);
+PROBE_VALUE(ASSETDATA_FLAG::NONE, 0);
+PROBE_VALUE(UNDOTYPE::CHANGE_SMALL, 42);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_SPHERICAL, 0);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_FLAT, 2);
 PROBE_VALUE(::TEXTURETAG_PROJECTION_CUBIC, 3);
@@ -431,6 +438,24 @@ PROBE_FUNCTION(GeIsMainThreadAndNoDrawThread, Bool (*)());
 PROBE_FUNCTION(GeGetCinemaInfo, UInt32 (*)(CINEMAINFO));
 PROBE_FUNCTION(BaseContainer::GetDirty, UInt32 (BaseContainer::*)() const);
 PROBE_FUNCTION(BaseContainer::SetDataNoDirty, Bool (BaseContainer::*)(Int32, const GeData&));
+
+// ---- Assets and materials in use.
+PROBE_FUNCTION(MarkMaterials::HandleMaterialInContainer, void (*)(GeListNode*, Int32, BaseContainer*, void*, BaseDocument*));
+PROBE_FUNCTION(MarkMaterials::IsTranslation, Bool (*)(const void*));
+PROBE_FUNCTION(BaseDocument::GetDocumentPath, Filename (BaseDocument::*)() const);
+PROBE_FUNCTION(BaseList2D::SetBit, void (BaseList2D::*)(Int32));
+PROBE_FUNCTION(BaseList2D::GetBit, Bool (BaseList2D::*)(Int32) const);
+static_assert(std::is_same_v<decltype(RenameTextureMessage::oldname), Filename>);
+static_assert(std::is_same_v<decltype(RenameTextureMessage::newname), Filename>);
+static_assert(std::is_same_v<decltype(RenameTextureMessage::changecnt), Int32>);
+// AssetData::Add and HandleModifyFilenameMessage take further parameters in the real headers, with defaults
+// (node-material paths, a delegate); the module calls them with the leading ones, which both declare alike.
+static_assert(std::is_same_v<decltype(std::declval<AssetData&>().Add(std::declval<const Filename&>(),
+                                                                    std::declval<BaseList2D*>(), Int32(0))),
+                             Bool>);
+static_assert(std::is_same_v<decltype(HandleModifyFilenameMessage(Int32(0), nullptr, std::declval<const Filename&>(),
+                                                                  std::declval<BaseList2D*>())),
+                             maxon::Result<Filename>>);
 
 // ---- Messages' data.
 static_assert(std::is_same_v<decltype(DescriptionPostSetValue::descid), const DescID*>);

@@ -196,6 +196,9 @@ int Run(const Options& o)
         PrintTree(std::cout, cache);
     if (o.describe)
         Describe(std::cout, op, doc);
+    if (o.assets)
+        for (const host::Asset& asset : host::CollectAssets(doc))
+            info << asset.file << "\n";
 
     std::string glb = o.glb, png = o.png;
     if (defaultRun && glb.empty() && png.empty())

@@ -133,6 +133,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         ->allow_extra_args(false)
         ->check(CheckMaterial);
     app.add_flag("--batch", o.batch, "run as a command-line render does: no GUI, so no dialog may be shown");
+    app.add_flag("--assets", o.assets, "print the files the scene's objects report (as Save Project with Assets "
+                                       "collects them), one per line");
     app.add_flag("--json", o.json, "print the scene dump (JSON); the summary goes to standard error");
     app.add_flag("--tree", o.tree, "print the generated hierarchy as an indented tree");
     app.add_flag("--describe", o.describe, "print the parameters as the attribute manager shows them");

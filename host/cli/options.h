@@ -41,6 +41,7 @@ struct Options
     std::vector<std::pair<std::string, Vector>> materials; // TEXT, colour
     bool json = false, tree = false, describe = false;
     bool batch = false; // no GUI, as a command-line render runs
+    bool assets = false; // print the files the scene's objects report
     std::string glb, png, save, open;
     int width = 800, height = 600;
     std::string module, examples, out;

@@ -270,6 +270,24 @@ DescID ParameterId(BaseList2D* node, Int32 id);
 // Duplicates an object as the host does: allocate and Init, copy the container and name, then CopyTo.
 BaseObject* Duplicate(const BaseObject* op);
 
+// The files the nodes of a document report (MSG_GETALLASSETS), each once for its node, in the order reported.
+struct Asset
+{
+    std::string file;
+    BaseList2D* owner;
+    Int32 parameterId;
+};
+std::vector<Asset> CollectAssets(BaseDocument* doc);
+// Save Project with Assets: copies every file the document reports into folder, tells every node that the files
+// now lie beside the document (MSG_MULTI_CLEARSUGGESTEDFOLDER), and saves the scene there as sceneName.
+bool SaveProject(BaseDocument* doc, const std::string& folder, const std::string& sceneName,
+                 std::string* error = nullptr);
+// A file of the scene renamed (MSG_RENAMETEXTURES): answers how many nodes changed.
+Int32 RenameAsset(BaseDocument* doc, const std::string& oldName, const std::string& newName);
+// Remove Unused Materials: every node marks the materials it uses (MSG_MULTI_MARKMATERIALS), then the unmarked
+// ones go; answers how many.
+Int32 RemoveUnusedMaterials(BaseDocument* doc);
+
 // Scene files of this host: materials, objects with their containers and own streams. Saving tells every
 // object of the document before and after (WriteScene only writes).
 bool SaveScene(const BaseDocument* doc, const std::string& path, std::string* error = nullptr);

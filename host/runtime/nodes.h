@@ -37,6 +37,12 @@ public:
     static void SetCache(BaseObject* op, BaseObject* cache, BaseDocument* doc);
     static BaseObject*& FirstObject(BaseDocument* doc) { return doc->_firstObject; }
     static BaseMaterial*& FirstMaterial(BaseDocument* doc) { return doc->_firstMaterial; }
+    // The folder and name a document was saved to or opened from.
+    static void SetDocumentFile(BaseDocument* doc, const Filename& file)
+    {
+        doc->_path = file.GetDirectory();
+        doc->_name = file.GetFile();
+    }
     static void UnlinkTopLevel(GeListNode* node);
     static Int64 Marker(const BaseList2D* node) { return node->GetMarker(); }
     static void SetMarker(BaseList2D* node, Int64 marker) { node->SetMarker(marker); }

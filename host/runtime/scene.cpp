@@ -179,6 +179,8 @@ bool SaveScene(const BaseDocument* constDoc, const std::string& path, std::strin
     auto* doc = const_cast<BaseDocument*>(constDoc);
     SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SAVE_BEFORE);
     const bool saved = WriteScene(doc, path, error);
+    if (saved)
+        HostNodeAccess::SetDocumentFile(doc, Filename(host::MakeString(std::string_view(path))));
     SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SAVE_AFTER);
     return saved;
 }
@@ -226,6 +228,7 @@ BaseDocument* OpenScene(const std::string& path, std::string* error)
         BaseDocument::Free(doc);
         return nullptr;
     }
+    HostNodeAccess::SetDocumentFile(doc, Filename(host::MakeString(std::string_view(path))));
     SendDocumentInfo(doc, objects, MSG_DOCUMENTINFO_TYPE_LOAD);
     SendDocumentInfo(doc, MSG_DOCUMENTINFO_TYPE_SETACTIVE); // an opened document becomes the active one
     return doc;

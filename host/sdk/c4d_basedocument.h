@@ -24,6 +24,12 @@ public:
     BaseMaterial* GetFirstMaterial() const { return _firstMaterial; }
     BaseMaterial* SearchMaterial(const String& name) const;
 
+    // The folder the document was saved to or opened from, and its file name; empty for a new document.
+    Filename GetDocumentPath() const { return _path; }
+    Filename GetDocumentName() const { return _name; }
+    // Records an undo step for data before it changes.
+    Bool AddUndo(UNDOTYPE type, void* data, Bool allowFromThread = false);
+
     // The execution pass (plug-ins that asked for it, by priority) and then the cache builds of generators.
     Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, BUILDFLAGS flags);
 
@@ -32,6 +38,7 @@ private:
     BaseDocument();
     BaseObject* _firstObject = nullptr;
     BaseMaterial* _firstMaterial = nullptr;
+    Filename _path, _name;
 };
 
 class HOST_API PriorityList

@@ -3,6 +3,9 @@
 
 #include "c4d_basecontainer.h"
 #include "lib_description.h"
+#include "maxon/utilities/resultbase.h"
+
+#include <vector>
 
 namespace cinema
 {
@@ -17,6 +20,8 @@ class DescID;
 #define MSG_DESCRIPTION_COMMAND 18
 #define MSG_DESCRIPTION_POSTSETPARAMETER 19
 #define MSG_DOCUMENTINFO 1001078
+#define MSG_MULTI_MARKMATERIALS (4 | (1 << 30))
+#define MSG_MULTI_CLEARSUGGESTEDFOLDER 200000040
 
 // Kinds of MSG_DOCUMENTINFO.
 #define MSG_DOCUMENTINFO_TYPE_SETACTIVE 1000
@@ -128,6 +133,9 @@ public:
     Bool GetParameter(const DescID& id, GeData& value, DESCFLAGS_GET flags = DESCFLAGS_GET::NONE) const;
 
     void SetDirty(DIRTYFLAGS flags);
+    void SetBit(Int32 mask) { _bits |= mask; }
+    Bool GetBit(Int32 mask) const { return (_bits & mask) == mask; }
+    void DelBit(Int32 mask) { _bits &= ~mask; }
     UInt32 GetDirty(DIRTYFLAGS flags) const;
 
     // Animation tracks, each of one parameter.
@@ -156,7 +164,57 @@ private:
     BaseContainer _data;
     UInt32 _dirtyData = 0;
     UInt32 _dirtyMatrix = 0;
+    Int32 _bits = 0;
     Int64 _marker = 0;
     std::vector<CTrack*> _tracks;
 };
+
+class BaseMaterial;
+
+// MSG_GETALLASSETS: the files a node uses, for Save Project with Assets and network renders.
+struct HOST_API AssetData
+{
+    AssetData(const BaseDocument* doc, void* rs, ASSETDATA_FLAG flags) : _doc(doc), _rs(rs), _flags(flags) {}
+
+    const BaseDocument* _doc = nullptr;
+    void* _rs = nullptr; // the host's own
+    ASSETDATA_FLAG _flags = ASSETDATA_FLAG::NONE;
+
+    // Reports fn, used by bl through its parameter parameterId.
+    Bool Add(const Filename& fn, BaseList2D* bl, Int32 parameterId = -1, Bool netRequestOnDemand = false);
+
+private:
+    friend class HostAssetAccess;
+    struct Entry
+    {
+        Filename file;
+        BaseList2D* owner;
+        Int32 parameterId;
+    };
+    std::vector<Entry> _entries;
+};
+
+// MSG_MULTI_MARKMATERIALS: with no data, every node marks the materials it uses (BIT_MATMARK); with data where
+// omat is set, a material is replaced by nmat.
+struct HOST_API MarkMaterials
+{
+    MarkMaterials() { omat = nmat = nullptr; }
+    BaseMaterial* omat;
+    BaseMaterial* nmat;
+
+    static Bool IsTranslation(const void* msgData)
+    {
+        return msgData && static_cast<const MarkMaterials*>(msgData)->omat != nullptr;
+    }
+    static void Mark(BaseMaterial* mat, void* msgData);
+    // Marks the material linked at id in bc, or follows its replacement.
+    static void HandleMaterialInContainer(GeListNode* node, Int32 id, BaseContainer* bc, void* msgData,
+                                          BaseDocument* doc);
+};
+
+// The file name a node keeps after MSG_MULTI_CLEARSUGGESTEDFOLDER (the name alone, the folder gone: the file now
+// lies beside the document) or MSG_RENAMETEXTURES (the new name, when it was the old one); other messages leave
+// it as it is.
+HOST_API maxon::Result<Filename> HandleModifyFilenameMessage(Int32 msgType, const void* msgData,
+                                                             const Filename& filename, BaseList2D* undoBl);
 } // namespace cinema

@@ -89,6 +89,32 @@ enum class BUILDFLAGS : Int32
     NONE = 0,
 };
 
+// Bits of a node: a material marked as used (MSG_MULTI_MARKMATERIALS).
+#define BIT_MATMARK (1 << 2)
+
+// What MSG_GETALLASSETS asks for.
+enum class ASSETDATA_FLAG
+{
+    NONE = 0,
+    CURRENTFRAMEONLY = (1 << 0),
+    TEXTURESONLY = (1 << 1),
+    NET = (1 << 2),
+    CURRENTTAKEONLY = (1 << 3),
+    WITHCACHES = (1 << 4),
+    NOSUBSTANCES = (1 << 5),
+    MULTIPLEUSE = (1 << 6),
+    NOMISSING = (1 << 7),
+    NODOCUMENT = (1 << 8),
+    COLLECT_NODES_ASSETS = (1 << 9)
+};
+
+// Kinds of undo step.
+enum class UNDOTYPE
+{
+    NONE = 0,
+    CHANGE_SMALL = 42
+};
+
 // What GeGetCinemaInfo answers about the running application.
 enum class CINEMAINFO
 {
