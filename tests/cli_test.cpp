@@ -325,6 +325,20 @@ TEST_F(CliTest, BatchShowsNoDialog)
     EXPECT_NE(missing.out.find("\"The .sdf file specified does not exist.\""), std::string::npos) << missing.out;
     EXPECT_EQ(missing.err.find("host error"), std::string::npos) << missing.err;
 
+    // A module whose element table is gone: the object cannot be made, and the console says why.
+    const std::filesystem::path built(TESSARY_MODULE_PATH);
+    const std::filesystem::path copy = dir.Path() / "plugin";
+    std::filesystem::create_directories(copy);
+    std::filesystem::copy_file(built, copy / built.filename());
+    std::filesystem::copy(built.parent_path() / "res", copy / "res", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "res" / "ptable.csv");
+    const Result table = testutil::Run({TESSARY_HOST_PATH, "--module", (copy / built.filename()).string(),
+                                        testutil::SourcePath("examples/benzene.mol"), "--batch"},
+                                       dir.Path());
+    EXPECT_EQ(table.status, 1);
+    EXPECT_NE(table.err.find("Tessary could not find or open the file 'ptable.csv'"), std::string::npos) << table.err;
+    EXPECT_EQ(table.err.find("host error"), std::string::npos) << table.err;
+
     const Result about = Run({testutil::SourcePath("examples/benzene.mol"), "--batch", "--press", "OXTESSARY_ABOUT",
                               "--press", "OXTESSARY_RESTORE_PRESET", "--json"});
     EXPECT_EQ(about.status, 0) << about.err;
