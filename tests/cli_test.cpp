@@ -162,13 +162,31 @@ TEST_F(CliTest, HelpAndVersionNeedNothingElse)
     ASSERT_EQ(r.status, 0);
     const std::string& help = r.out;
     EXPECT_NE(help.find("\nUsage: tessary [OPTIONS] [FILE]\n"), std::string::npos) << help;
-    for (const char* option : {"--set NAME=VALUE", "--set-raw NAME=VALUE", "--material TEXT=R,G,B", "--json", "--tree", "--describe",
+    for (const char* option : {"--set NAME=VALUE", "--set-raw NAME=VALUE", "--press NAME", "--answer yes|no",
+                               "--material TEXT=R,G,B", "--batch", "--assets", "--json", "--tree", "--describe",
                                "--glb FILE", "--png FILE", "--size WxH", "--save FILE", "--open FILE",
                                "--version", "--module FILE", "--examples DIR", "--out DIR", "Exit status:"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    // One value after each option, as the options take them.
+    EXPECT_EQ(help.find("=VALUE ..."), std::string::npos) << help;
+    EXPECT_EQ(help.find("produced no atoms"), std::string::npos) << help;
     const Result version = testutil::Run({TESSARY_HOST_PATH, "--version"}, dir.Path());
     ASSERT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tessary ", 0), 0u);
+}
+
+// The exit statuses the help and the README give: a build of bonds only is a success, a file that cannot be
+// written is not.
+TEST_F(CliTest, ExitStatusesAreTheDocumentedOnes)
+{
+    const std::string benzene = testutil::SourcePath("examples/benzene.mol");
+    const Result bonds = Run({benzene, "--set", "OXTESSARY_DISPLAY=2"});
+    EXPECT_EQ(bonds.status, 0) << bonds.err;
+    EXPECT_NE(bonds.out.find("Benzene: 0 atoms, 12 bonds, "), std::string::npos) << bonds.out;
+    const Result unwritable = Run({benzene, "--glb", Path("no/such/folder/x.glb")});
+    EXPECT_EQ(unwritable.status, 1);
+    const Result nothing = Run({benzene, "--set", "OXTESSARY_DISPLAY=1", "--set", "OXTESSARY_SCALE=inf"});
+    EXPECT_EQ(nothing.status, 1);
 }
 
 TEST_F(CliTest, OptionsTakeTheirValueAfterAnEqualsSign)

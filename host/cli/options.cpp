@@ -96,9 +96,11 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.footer(
         "NAME is an OXTESSARY_ name or its id; VALUE an integer, a float, true/false or a colour r,g,b.\n"
         "TEXT is an element symbol, BD1 to BD4 or NUC.\n"
-        "Atoms of the file that are left out (unknown element symbol, coordinates that cannot be placed) are\n"
-        "counted, with the reason, before the summary.\n"
-        "Exit status: 0 success, 1 the load showed a message or produced no atoms, 2 usage error.");
+        "Message boxes and console lines of the module go to standard error; the module says there how many\n"
+        "atoms of the file it left out and why.\n"
+        "Exit status: 0 success; 1 the load showed a message box, nothing was generated (no atoms and no\n"
+        "bonds), the module broke a rule of the host, or the module, a scene or an output file could not be\n"
+        "read or written; 2 usage error.");
     app.set_version_flag("--version", "tessary " TESSARY_VERSION);
     app.get_formatter()->column_width(30);
 
@@ -111,26 +113,36 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         app.add_option("--set", sets, "set a parameter as a user does, in order, before the load; repeatable")
             ->type_name("NAME=VALUE")
             ->allow_extra_args(false)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(CheckAssignment);
     CLI::Option* const setRaw =
         app.add_option("--set-raw", rawSets,
                        "set a parameter as a script does: no post-set message, then the execution pass; repeatable")
             ->type_name("NAME=VALUE")
             ->allow_extra_args(false)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(CheckAssignment);
     CLI::Option* const press =
         app.add_option("--press", presses, "press a button as a user does, in order with --set; repeatable")
             ->type_name("NAME")
-            ->allow_extra_args(false);
+            ->allow_extra_args(false)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     CLI::Option* const answer =
         app.add_option("--answer", answers, "the answer the next question dialog gets, in order with --set")
             ->type_name("yes|no")
             ->allow_extra_args(false)
-            ->check(CLI::IsMember({"yes", "no"}));
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->check(CLI::IsMember({"yes", "no"}).description(""));
     app.add_option("--material", materials,
                    "add a material of that colour and a material slot for TEXT; repeatable")
         ->type_name("TEXT=R,G,B")
         ->allow_extra_args(false)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CheckMaterial);
     app.add_flag("--batch", o.batch, "run as a command-line render does: no GUI, so no dialog may be shown");
     app.add_flag("--assets", o.assets, "print the files the scene's objects report (as Save Project with Assets "
