@@ -220,6 +220,60 @@ TEST_F(CliTest, SetAppliesEveryValueKindAsAUserEdit)
     EXPECT_NE(r.out.find("(20008) = 3.0  (disabled)"), std::string::npos) << r.out; // bonds hidden
 }
 
+// A cycle is shown by its label with its number, and set by its label, its value's symbol or its number.
+TEST_F(CliTest, CyclesTakeTheirLabelsAndSymbols)
+{
+    const std::string benzene = testutil::SourcePath("examples/benzene.mol");
+    for (const char* value : {"Bonds Only", "bonds only", "OXTESSARY_DISPLAY_BONDS", "2"})
+    {
+        const Result r = Run({benzene, "--describe", "--set", std::string("OXTESSARY_DISPLAY=") + value});
+        ASSERT_EQ(r.status, 0) << value << r.err;
+        EXPECT_NE(r.out.find("Show (20006) = Bonds Only (2)\n"), std::string::npos) << value << r.out;
+    }
+    // A material slot's cycle too.
+    const Result slot = Run({benzene, "--describe", "--material", "C=1,0,0", "--set", "15031=Cubic"});
+    ASSERT_EQ(slot.status, 0) << slot.err;
+    EXPECT_NE(slot.out.find("Projection (15031) = Cubic (3)\n"), std::string::npos) << slot.out;
+
+    for (const char* value : {"Bonds", "OXTESSARY_PRESET", "OXTESSARY_COLOR_SOURCE_PRESET"})
+    {
+        const Result bad = Run({benzene, "--set", std::string("OXTESSARY_DISPLAY=") + value});
+        EXPECT_EQ(bad.status, 2) << value;
+        EXPECT_NE(bad.err.find("Atoms and Bonds, Atoms Only, Bonds Only"), std::string::npos) << bad.err;
+    }
+}
+
+// --set keeps a number within the description's range, as the attribute manager does, and says so; --set-raw
+// writes it as a script does, and the object copes.
+TEST_F(CliTest, SetKeepsNumbersWithinTheirRange)
+{
+    const std::string benzene = testutil::SourcePath("examples/benzene.mol");
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* shown;
+        bool clamped;
+    };
+    const Case cases[] = {
+        {{"--set", "OXTESSARY_ATOM_SEGMENTS=-5"}, "(20024) = 3\n", true},
+        {{"--set", "OXTESSARY_ATOM_SEGMENTS=5000"}, "(20024) = 1000\n", true},
+        {{"--set", "OXTESSARY_NUCLEUS_SCALE=1.5"}, "(20027) = 1.0", true},
+        {{"--set", "OXTESSARY_SCALE=-1"}, "(20007) = 0.0\n", true},
+        {{"--material", "C=1,0,0", "--set", "15028=0"}, "Tiles U (15028) = 0.01\n", true},
+        {{"--set", "OXTESSARY_ATOM_SEGMENTS=12"}, "(20024) = 12\n", false},
+        {{"--set-raw", "OXTESSARY_ATOM_SEGMENTS=-5"}, "(20024) = -5\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args{benzene, "--describe"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.args.back() << r.out;
+        EXPECT_EQ(r.err.find("is outside the parameter's range; set to") != std::string::npos, c.clamped) << r.err;
+    }
+}
+
 // --set-raw sets as a script or an animation track does, without the post-set message, and the execution pass
 // follows. A preset chosen so is shown as the message shows it: the colours, the atoms and the next edits belong
 // to it, and no preset takes another's colours, before or after a save.
@@ -232,7 +286,7 @@ TEST_F(CliTest, SetRawChoosesAPresetAsAScriptDoes)
         Run({acetonitrile, "--set", "OXTESSARY_COLOR_SOURCE=1", "--set-raw", "OXTESSARY_PRESET=2", "--set",
              "OXTESSARY_NITROGEN_COLOR=0,1,0", "--save", first, "--describe", "--json"});
     ASSERT_EQ(edited.status, 0) << edited.err;
-    EXPECT_NE(edited.out.find("(20014) = 2\n"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("(20014) = Cool (2)\n"), std::string::npos) << edited.out;
     EXPECT_NE(edited.out.find("(20016) = 0.09,0.09,0.09\n"), std::string::npos) << edited.out;
     EXPECT_NE(edited.out.find("(20018) = 0.0,1.0,0.0\n"), std::string::npos) << edited.out;
     EXPECT_NE(edited.out.find("\"rgb\": [0.0, 1.0, 0.0]"), std::string::npos) << edited.out;
@@ -241,7 +295,7 @@ TEST_F(CliTest, SetRawChoosesAPresetAsAScriptDoes)
     // Back to preset 0 after opening: its own colours, not preset 2's.
     const Result back = Run({"--open", first, "--set-raw", "OXTESSARY_PRESET=0", "--save", second, "--describe"});
     ASSERT_EQ(back.status, 0) << back.err;
-    EXPECT_NE(back.out.find("(20014) = 0\n"), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("(20014) = Warm (0)\n"), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("(20016) = 0.1,0.1,0.09\n"), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("(20018) = 0.94,0.65,0.0\n"), std::string::npos) << back.out;
 
@@ -275,9 +329,9 @@ TEST_F(CliTest, SetRawSlotCountGivesTheSlotsTheirStartingValues)
     const Result saved = Run({ethanol, "--set-raw", "OXTESSARY_MATERIAL_COUNT=2", "--set", "15048=2.5", "--save",
                               scene, "--describe"});
     ASSERT_EQ(saved.status, 0) << saved.err;
-    for (const char* line : {"Projection (15031) = 6\n", "Use Material (15030) = true\n", "Offset U (15026) = 0.0\n",
+    for (const char* line : {"Projection (15031) = UVW Mapping (6)\n", "Use Material (15030) = true\n", "Offset U (15026) = 0.0\n",
                              "Offset V (15027) = 0.0\n", "Tiles U (15028) = 1.0\n", "Tiles V (15029) = 1.0\n",
-                             "Projection (15051) = 6\n", "Tiles U (15048) = 2.5\n"})
+                             "Projection (15051) = UVW Mapping (6)\n", "Tiles U (15048) = 2.5\n"})
         EXPECT_NE(saved.out.find(line), std::string::npos) << line << saved.out;
     const Result opened = Run({"--open", scene, "--describe"});
     ASSERT_EQ(opened.status, 0) << opened.err;

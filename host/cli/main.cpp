@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ BaseObject* FindMolecule(BaseObject* op)
             return found;
     }
     return nullptr;
+}
+
+// The settings of the parameter's entry in the description the object shows now, if it has one.
+std::optional<BaseContainer> EntrySettings(BaseObject* op, Int32 id)
+{
+    Description description;
+    DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
+    host::BuildDescription(op, description, flags);
+    for (const host::DescriptionEntry& e : host::DescriptionEntries(description))
+        if (e.id.GetDepth() > 0 && e.id[0].id == id)
+            return e.settings;
+    return std::nullopt;
+}
+
+// The data type of a parameter the object adds itself, or 0.
+Int32 EntryType(BaseObject* op, Int32 id)
+{
+    return host::ParameterId(op, id)[0].dtype;
 }
 
 // A material slot as a user makes one: the add button, the slot shown, its symbol typed and its link set.
@@ -80,32 +99,21 @@ int Run(const Options& o)
     {
         Edit::Kind kind;
         Int32 id; // the parameter or button
-        GeData value; // a parameter's value
+        std::string name, text; // a parameter's name and value as given
         bool yes; // an answer
     };
+    // Names are resolved now, so a mistake is reported before anything runs; values when they are set, against
+    // the description the object then shows (its material slots too).
     std::vector<ParameterEdit> edits;
     for (const Edit& edit : o.sets)
     {
-        switch (edit.kind)
-        {
-            case Edit::Kind::Answer:
-                edits.push_back({edit.kind, 0, GeData(), edit.value == "yes"});
-                break;
-            case Edit::Kind::Press:
-            {
-                const Int32 id = parameters.Resolve(edit.name);
-                if (parameters.TypeOf(id) != DTYPE_BUTTON)
-                    throw UsageError{edit.name + " is not a button"};
-                edits.push_back({edit.kind, id, GeData(), false});
-                break;
-            }
-            default:
-            {
-                const Int32 id = parameters.Resolve(edit.name);
-                edits.push_back({edit.kind, id, ParseValue(id, parameters.TypeOf(id), edit.value), false});
-                break;
-            }
-        }
+        const Int32 id = edit.kind == Edit::Kind::Answer ? 0 : parameters.Resolve(edit.name);
+        if (edit.kind == Edit::Kind::Press && parameters.TypeOf(id) != DTYPE_BUTTON)
+            throw UsageError{edit.name + " is not a button"};
+        // The static parameters' values are checked now; the material slots' when their slot exists.
+        if ((edit.kind == Edit::Kind::Set || edit.kind == Edit::Kind::Raw) && parameters.SettingsOf(id) != nullptr)
+            ParseEntryValue(id, parameters.TypeOf(id), parameters.SettingsOf(id), parameters.ids, edit.name, edit.value);
+        edits.push_back({edit.kind, id, edit.name, edit.value, edit.value == "yes"});
     }
     host::SetGuiAllowed(!o.batch);
 
@@ -165,12 +173,27 @@ int Run(const Options& o)
                 host::PressButton(op, edit.id);
                 break;
             case Edit::Kind::Set:
-                host::SetUserParameter(op, edit.id, edit.value);
-                break;
             case Edit::Kind::Raw:
-                // As a script writes the container.
-                host::SetScriptParameter(op, edit.id, edit.value);
+            {
+                const std::optional<BaseContainer> entry = EntrySettings(op, edit.id);
+                const BaseContainer* settings = entry ? &*entry : nullptr;
+                const Int32 dtype = parameters.TypeOf(edit.id) != 0 ? parameters.TypeOf(edit.id) : EntryType(op, edit.id);
+                GeData value = ParseEntryValue(edit.id, dtype, settings, parameters.ids, edit.name, edit.text);
+                if (edit.kind == Edit::Kind::Raw)
+                {
+                    // As a script writes the container: no range, no message.
+                    host::SetScriptParameter(op, edit.id, value);
+                    break;
+                }
+                // The attribute manager keeps a value within the description's range.
+                bool clamped = false;
+                value = ClampToRange(value, settings, &clamped);
+                if (clamped)
+                    std::cerr << "tessary: " << edit.name << "=" << edit.text << " is outside the parameter's range; set to "
+                              << FormatValue(value, doc) << "\n";
+                host::SetUserParameter(op, edit.id, value);
                 break;
+            }
         }
         // The host runs its execution pass between two edits of a user or a script.
         if (edit.kind == Edit::Kind::Set || edit.kind == Edit::Kind::Raw)

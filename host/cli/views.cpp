@@ -1,6 +1,8 @@
 // What the command line prints about a scene.
 #include "views.h"
 
+#include "parameters.h"
+
 #include "dump.h"
 #include "host.h"
 
@@ -36,6 +38,16 @@ std::string Number(Float v)
     return host::WriteJson(host::Json(v));
 }
 
+
+Int64 CountObjects(const BaseObject* op)
+{
+    Int64 n = 0;
+    for (; op != nullptr; op = op->GetNext())
+        n += 1 + CountObjects(op->GetDown());
+    return n;
+}
+} // namespace
+
 std::string FormatValue(const GeData& d, const BaseDocument* doc)
 {
     switch (d.GetType())
@@ -66,15 +78,6 @@ std::string FormatValue(const GeData& d, const BaseDocument* doc)
             return "?";
     }
 }
-
-Int64 CountObjects(const BaseObject* op)
-{
-    Int64 n = 0;
-    for (; op != nullptr; op = op->GetNext())
-        n += 1 + CountObjects(op->GetDown());
-    return n;
-}
-} // namespace
 
 void PrintTree(std::ostream& out, const BaseObject* op, int depth)
 {
@@ -129,8 +132,11 @@ void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc)
             return;
         }
         out << indent << host::TextOf(label) << " (" << id << ")";
-        if (e.id[0].dtype != DTYPE_BUTTON)
-            out << " = " << FormatValue(op->GetDataInstance()->GetData(id), doc);
+        const GeData value = op->GetDataInstance()->GetData(id);
+        if (const std::string label = CycleLabel(&e.settings, value); !label.empty())
+            out << " = " << label << " (" << value.GetInt32() << ")";
+        else if (e.id[0].dtype != DTYPE_BUTTON)
+            out << " = " << FormatValue(value, doc);
         else
             out << " [button]";
         if (!host::IsEnabled(op, e.id))

@@ -14,7 +14,11 @@ using namespace cinema;
 // One line per object, indented by depth: its kind and its name.
 void PrintTree(std::ostream& out, const BaseObject* op, int depth = 0);
 
-// Groups in brackets, then each parameter as label (id) = value, marked when disabled.
+// A parameter's value as --describe prints it: numbers in their shortest form, colours r,g,b, links by name.
+std::string FormatValue(const GeData& d, const BaseDocument* doc);
+
+// Groups in brackets, then each parameter as label (id) = value (a cycle's label with its number beside it),
+// marked when disabled.
 void Describe(std::ostream& out, BaseObject* op, const BaseDocument* doc);
 
 // {"name": ..., "messages": [...], "console": [...], "cache": <the dump of cache, or null>}
