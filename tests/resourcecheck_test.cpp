@@ -27,7 +27,8 @@ TEST(ResourceCheck, ListsWhatItRefusesAndCountsWhatItLoads)
     testutil::RunResult r = testutil::Run({TESSARY_RESOURCE_CHECK_PATH, root.Path().string()}, dir.Path());
     EXPECT_EQ(r.status, 1) << r.err;
     const std::string bad = "one/res/description/bad.res";
-    const std::string refused = bad + ": " + (root.Path() / bad).string() + ":3: 'FROB' is not a setting of LONG\n";
+    const std::string refused =
+        bad + ": " + (root.Path() / bad).string() + ":3: 'FROB' is not a setting of LONG\n";
     EXPECT_EQ(r.out, refused + "2 of 3 descriptions loaded\n");
 
     std::filesystem::remove(root.Path() / "one/res/description/bad.res");
@@ -39,7 +40,8 @@ TEST(ResourceCheck, ListsWhatItRefusesAndCountsWhatItLoads)
 TEST(ResourceCheck, FindingNothingIsAFailure)
 {
     testutil::TempDir dir;
-    const testutil::RunResult r = testutil::Run({TESSARY_RESOURCE_CHECK_PATH, dir.Path().string()}, dir.Path());
+    const testutil::RunResult r =
+        testutil::Run({TESSARY_RESOURCE_CHECK_PATH, dir.Path().string()}, dir.Path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("no description"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("0 of 0 descriptions loaded\n"), std::string::npos) << r.out;
