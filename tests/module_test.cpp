@@ -134,11 +134,12 @@ TEST_F(EntryTest, RefusesAnOlderHostOrAMissingLocation)
     EXPECT_EQ(fresh.Call(C4DPL_INIT_SYS, &current, nullptr, nullptr), -3);
 }
 
-TEST(ModuleResources, MissingResourceFolderIsReported)
+TEST(ModuleResources, UnreadableStringTableIsReported)
 {
     host::HostLog::Clear();
     ModuleCopy copy;
-    std::filesystem::remove_all(copy.res);
+    std::ofstream(copy.res / "strings_en-US" / "c4d_strings.str")
+        << "STRINGTABLE\n{\n  IDS_TESSARY \"Molecule\"\n}\n";
     host::Module module;
     ASSERT_TRUE(module.Load(copy.modulePath)) << module.Error();
     EXPECT_EQ(module.Start(), -1);
@@ -162,14 +163,39 @@ TEST(ModuleResources, MissingIconStillRegisters)
 
 TEST(ModuleResources, UnreadableDescriptionFailsRegistration)
 {
-    host::HostLog::Clear();
-    ModuleCopy copy;
-    std::filesystem::remove(copy.res / "description" / "oxtessary.res");
-    host::Module module;
-    ASSERT_TRUE(module.Load(copy.modulePath)) << module.Error();
-    EXPECT_EQ(module.Start(), 0);
-    const auto console = host::HostLog::Console();
-    ASSERT_FALSE(console.empty());
-    EXPECT_EQ(console.back(), "Velmora Software: Failed to load Tessary");
-    EXPECT_EQ(host::Registry::FindObjectPlugin(testutil::kMoleculeId), nullptr);
+    // Without res/ the resource itself loads (with no strings, as a module without one needs); in each case the
+    // object's description is what is missing or unreadable, so the registration is refused.
+    struct Case
+    {
+        const char* what;
+        void (*change)(const std::filesystem::path& res);
+        const char* shown; // part of the console line naming the fault, if any
+    };
+    const Case cases[] = {
+        {"layout removed", [](const auto& res) { std::filesystem::remove(res / "description" / "oxtessary.res"); },
+         "oxtessary.res: cannot open the file"},
+        {"res folder removed", [](const auto& res) { std::filesystem::remove_all(res); }, "oxtessary.h: cannot open"},
+        {"a word the host does not read",
+         [](const auto& res)
+         {
+             std::ofstream(res / "description" / "oxtessary.res")
+                 << "CONTAINER Oxtessary\n{\n  INCLUDE Obase;\n  FILENAME OXTESSARY_FILE { ANIMATE OFF; }\n}\n";
+         },
+         "oxtessary.res:4: 'ANIMATE' is not a setting of FILENAME"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host::HostLog::Clear();
+        ModuleCopy copy;
+        c.change(copy.res);
+        host::Module module;
+        ASSERT_TRUE(module.Load(copy.modulePath)) << module.Error();
+        EXPECT_EQ(module.Start(), 0);
+        const auto console = host::HostLog::Console();
+        ASSERT_EQ(console.size(), 2u);
+        EXPECT_NE(console.front().find(c.shown), std::string::npos) << console.front();
+        EXPECT_EQ(console.back(), "Velmora Software: Failed to load Tessary");
+        EXPECT_EQ(host::Registry::FindObjectPlugin(testutil::kMoleculeId), nullptr);
+    }
 }

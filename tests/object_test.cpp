@@ -69,6 +69,27 @@ TEST_F(ObjectTest, NewObjectHasTheDefaults)
     EXPECT_TRUE(host::HostLog::Entries().empty());
 }
 
+TEST_F(ObjectTest, InitWritesEveryStartingValueTheDescriptionLeavesOut)
+{
+    // The description carries no starting values (the host's grammar has no parameter default): every
+    // parameter that holds a value gets it from Init, but the molecule file, which starts as no file.
+    BaseObject* op = NewMolecule();
+    ASSERT_NE(op, nullptr);
+    const auto* entries = host::Registry::FindDescription(testutil::kMoleculeId);
+    ASSERT_NE(entries, nullptr);
+    size_t checked = 0;
+    for (const auto& e : *entries)
+    {
+        const Int32 id = e.id[0].id, dtype = e.id[0].dtype;
+        if (dtype == DTYPE_GROUP || dtype == DTYPE_BUTTON || dtype == DTYPE_SEPARATOR || id == OXTESSARY_FILE)
+            continue;
+        EXPECT_EQ(e.settings.GetDataPointer(DESC_DEFAULT), nullptr) << id;
+        EXPECT_NE(op->GetDataInstance()->GetDataPointer(id), nullptr) << id;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 28u); // 8 whole numbers, 7 numbers, 3 switches and 10 colours
+}
+
 class MissingTableTest : public testutil::ModuleCopyTest
 {
 protected:

@@ -4,6 +4,7 @@
 // Relative to this file, so the compiler's view of the ids is checked against the reader's.
 #include "../res/c4d_symbols.h"
 #include "../res/description/oxtessary.h"
+#include "obase.h"
 
 #include <gtest/gtest.h>
 
@@ -68,48 +69,47 @@ struct Param
     const char* name;
     Int32 compiled; // the value the C++ compiler gives the symbol
     Int32 dtype;
-    GeData def; // empty: no default in the resource
 };
-#define PARAM(sym, id, dtype, def) Param{id, #sym, sym, dtype, def}
+#define PARAM(sym, id, dtype) Param{id, #sym, sym, dtype}
 
 const Param kParams[] = {
-    PARAM(OXTESSARY_FILE, 20000, DTYPE_FILENAME, GeData()),
-    PARAM(OXTESSARY_LOAD, 20001, DTYPE_BUTTON, GeData()),
-    PARAM(OXTESSARY_ATOM_RADIUS_MODE, 20002, DTYPE_LONG, GeData(Int32(3))),
-    PARAM(OXTESSARY_ATOM_RADIUS, 20003, DTYPE_REAL, GeData(25.0)),
-    PARAM(OXTESSARY_RADIUS_SCALE, 20004, DTYPE_REAL, GeData(1.0)),
-    PARAM(OXTESSARY_XRAY, 20005, DTYPE_BOOL, host::BoolData(false)),
-    PARAM(OXTESSARY_DISPLAY, 20006, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_SCALE, 20007, DTYPE_REAL, GeData(100.0)),
-    PARAM(OXTESSARY_BOND_RADIUS, 20008, DTYPE_REAL, GeData(3.0)),
-    PARAM(OXTESSARY_SINGLE_BOND_COLOR, 20009, DTYPE_COLOR, GeData(Vector(1, 1, 1))),
-    PARAM(OXTESSARY_DOUBLE_BOND_COLOR, 20010, DTYPE_COLOR, GeData(Vector(0.5, 0.5, 1))),
-    PARAM(OXTESSARY_TRIPLE_BOND_COLOR, 20011, DTYPE_COLOR, GeData(Vector(1, 0.5, 0.5))),
-    PARAM(OXTESSARY_AROMATIC_BOND_COLOR, 20012, DTYPE_COLOR, GeData(Vector(0.5, 1, 0.5))),
-    PARAM(OXTESSARY_COLOR_SOURCE, 20013, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_PRESET, 20014, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_HYDROGEN_COLOR, 20015, DTYPE_COLOR, GeData()),
-    PARAM(OXTESSARY_CARBON_COLOR, 20016, DTYPE_COLOR, GeData()),
-    PARAM(OXTESSARY_OXYGEN_COLOR, 20017, DTYPE_COLOR, GeData()),
-    PARAM(OXTESSARY_NITROGEN_COLOR, 20018, DTYPE_COLOR, GeData()),
-    PARAM(OXTESSARY_OTHER_COLOR, 20019, DTYPE_COLOR, GeData()),
-    PARAM(OXTESSARY_RESTORE_PRESET, 20020, DTYPE_BUTTON, GeData()),
-    PARAM(OXTESSARY_DOUBLE_BOND_FACTOR, 20022, DTYPE_REAL, GeData(2.0)),
-    PARAM(OXTESSARY_BOND_SUBDIVISION, 20023, DTYPE_LONG, GeData(Int32(2))),
-    PARAM(OXTESSARY_ATOM_SEGMENTS, 20024, DTYPE_LONG, GeData(Int32(24))),
-    PARAM(OXTESSARY_BOND_CAPS, 20025, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_SHOW_NUCLEUS, 20026, DTYPE_BOOL, host::BoolData(false)),
-    PARAM(OXTESSARY_NUCLEUS_SCALE, 20027, DTYPE_REAL, GeData(0.35)),
-    PARAM(OXTESSARY_NUCLEUS_COLOR, 20029, DTYPE_COLOR, GeData(Vector(0, 0, 0.5))),
-    PARAM(OXTESSARY_TRIPLE_BOND_FACTOR, 20030, DTYPE_REAL, GeData(3.0)),
-    PARAM(OXTESSARY_SHOW_HYDROGEN, 20031, DTYPE_BOOL, host::BoolData(true)),
-    PARAM(OXTESSARY_MATERIAL_COUNT, 20032, DTYPE_LONG, GeData(Int32(0))),
-    PARAM(OXTESSARY_ADD_MATERIAL, 20033, DTYPE_BUTTON, GeData()),
-    PARAM(OXTESSARY_REMOVE_MATERIAL, 20034, DTYPE_BUTTON, GeData()),
-    PARAM(OXTESSARY_ABOUT, 20035, DTYPE_BUTTON, GeData()),
+    PARAM(OXTESSARY_FILE, 20000, DTYPE_FILENAME),
+    PARAM(OXTESSARY_LOAD, 20001, DTYPE_BUTTON),
+    PARAM(OXTESSARY_ATOM_RADIUS_MODE, 20002, DTYPE_LONG),
+    PARAM(OXTESSARY_ATOM_RADIUS, 20003, DTYPE_REAL),
+    PARAM(OXTESSARY_RADIUS_SCALE, 20004, DTYPE_REAL),
+    PARAM(OXTESSARY_XRAY, 20005, DTYPE_BOOL),
+    PARAM(OXTESSARY_DISPLAY, 20006, DTYPE_LONG),
+    PARAM(OXTESSARY_SCALE, 20007, DTYPE_REAL),
+    PARAM(OXTESSARY_BOND_RADIUS, 20008, DTYPE_REAL),
+    PARAM(OXTESSARY_SINGLE_BOND_COLOR, 20009, DTYPE_COLOR),
+    PARAM(OXTESSARY_DOUBLE_BOND_COLOR, 20010, DTYPE_COLOR),
+    PARAM(OXTESSARY_TRIPLE_BOND_COLOR, 20011, DTYPE_COLOR),
+    PARAM(OXTESSARY_AROMATIC_BOND_COLOR, 20012, DTYPE_COLOR),
+    PARAM(OXTESSARY_COLOR_SOURCE, 20013, DTYPE_LONG),
+    PARAM(OXTESSARY_PRESET, 20014, DTYPE_LONG),
+    PARAM(OXTESSARY_HYDROGEN_COLOR, 20015, DTYPE_COLOR),
+    PARAM(OXTESSARY_CARBON_COLOR, 20016, DTYPE_COLOR),
+    PARAM(OXTESSARY_OXYGEN_COLOR, 20017, DTYPE_COLOR),
+    PARAM(OXTESSARY_NITROGEN_COLOR, 20018, DTYPE_COLOR),
+    PARAM(OXTESSARY_OTHER_COLOR, 20019, DTYPE_COLOR),
+    PARAM(OXTESSARY_RESTORE_PRESET, 20020, DTYPE_BUTTON),
+    PARAM(OXTESSARY_DOUBLE_BOND_FACTOR, 20022, DTYPE_REAL),
+    PARAM(OXTESSARY_BOND_SUBDIVISION, 20023, DTYPE_LONG),
+    PARAM(OXTESSARY_ATOM_SEGMENTS, 20024, DTYPE_LONG),
+    PARAM(OXTESSARY_BOND_CAPS, 20025, DTYPE_LONG),
+    PARAM(OXTESSARY_SHOW_NUCLEUS, 20026, DTYPE_BOOL),
+    PARAM(OXTESSARY_NUCLEUS_SCALE, 20027, DTYPE_REAL),
+    PARAM(OXTESSARY_NUCLEUS_COLOR, 20029, DTYPE_COLOR),
+    PARAM(OXTESSARY_TRIPLE_BOND_FACTOR, 20030, DTYPE_REAL),
+    PARAM(OXTESSARY_SHOW_HYDROGEN, 20031, DTYPE_BOOL),
+    PARAM(OXTESSARY_MATERIAL_COUNT, 20032, DTYPE_LONG),
+    PARAM(OXTESSARY_ADD_MATERIAL, 20033, DTYPE_BUTTON),
+    PARAM(OXTESSARY_REMOVE_MATERIAL, 20034, DTYPE_BUTTON),
+    PARAM(OXTESSARY_ABOUT, 20035, DTYPE_BUTTON),
 };
 
-TEST(ShippedDescription, EveryParameterHasItsIdTypeLabelAndDefault)
+TEST(ShippedDescription, EveryParameterHasItsIdTypeAndLabelAndNoDefault)
 {
     const LoadedDescription& d = Shipped();
     ASSERT_TRUE(d.ok) << d.error;
@@ -127,13 +127,32 @@ TEST(ShippedDescription, EveryParameterHasItsIdTypeLabelAndDefault)
         EXPECT_FALSE(label.empty());
         EXPECT_NE(label, p.name) << "no label in the string table";
         EXPECT_EQ(Text(e->settings, DESC_SHORT_NAME), label);
-        if (p.def.GetType() != DA_NIL)
-        {
-            const GeData* def = e->settings.GetDataPointer(DESC_DEFAULT);
-            ASSERT_NE(def, nullptr);
-            EXPECT_TRUE(*def == p.def);
-        }
+        // Starting values are the object's Init's to write: the grammar has no parameter default.
+        EXPECT_EQ(e->settings.GetDataPointer(DESC_DEFAULT), nullptr);
     }
+}
+
+TEST(ShippedDescription, BuildsOnTheObjectPageOfObase)
+{
+    const LoadedDescription& d = Shipped();
+    ASSERT_TRUE(d.ok) << d.error;
+    ASSERT_FALSE(d.entries.empty());
+    // Obase's object page (description/obase.h) comes first, and the module's first groups sit on it.
+    const host::DescriptionEntry& page = d.entries.front();
+    EXPECT_EQ(ID_OBJECTPROPERTIES, 802);
+    EXPECT_TRUE(page.id == DescID::Create(DescLevel(ID_OBJECTPROPERTIES, DTYPE_GROUP, 0)));
+    EXPECT_EQ(page.parent.GetDepth(), 0);
+    EXPECT_EQ(Text(page.settings, DESC_NAME), "Object");
+    for (Int32 group : {OXTESSARY_GROUP_FILE, OXTESSARY_GROUP_ATOMS, OXTESSARY_GROUP_BONDS})
+        EXPECT_TRUE(d.Find(group)->parent == page.id) << group;
+    for (Int32 group : {OXTESSARY_GROUP_COLORS, OXTESSARY_GROUP_MATERIALS, OXTESSARY_GROUP_ABOUT})
+        EXPECT_EQ(d.Find(group)->parent.GetDepth(), 0) << group;
+    // The file name and the slot count are not animated; lengths show in the document's unit.
+    for (Int32 id : {OXTESSARY_FILE, OXTESSARY_MATERIAL_COUNT})
+        EXPECT_EQ(d.Find(id)->settings.GetInt32(DESC_ANIMATE, -1), DESC_ANIMATE_OFF) << id;
+    EXPECT_EQ(d.Find(OXTESSARY_SCALE)->settings.GetInt32(DESC_ANIMATE, -1), DESC_ANIMATE_ON);
+    for (Int32 id : {OXTESSARY_ATOM_RADIUS, OXTESSARY_BOND_RADIUS})
+        EXPECT_EQ(d.Find(id)->settings.GetInt32(DESC_UNIT), DESC_UNIT_METER) << id;
 }
 
 TEST(ShippedDescription, HoldsNothingButTheParametersAndTheirGroups)
@@ -264,9 +283,10 @@ TEST(ShippedStrings, NameAndAboutTextAreThere)
     EXPECT_FALSE(strings[IDS_TESSARY].IsEmpty());
     const std::string about = Text(strings[IDS_TESSARY_ABOUT]);
     EXPECT_NE(about.find(".sdf"), std::string::npos);
-    // The escaped line feed arrives as one.
-    EXPECT_NE(about.find('\n'), std::string::npos);
-    EXPECT_EQ(about.find("\\n"), std::string::npos);
+    EXPECT_NE(about.find("Velmora Software"), std::string::npos);
+    // One line: the shipped strings use no escape the host's grammar is not shown to read.
+    EXPECT_EQ(about.find('\n'), std::string::npos);
+    EXPECT_EQ(about.find('\\'), std::string::npos);
 }
 
 // ---- resources written for the test
@@ -319,9 +339,9 @@ enum
 #endif
 )";
 
-const char* const kRes = R"(CONTAINER Ot
+const char* const kRes = R"(CONTAINER T
 {
-  NAME Ot;
+  NAME T;
   INCLUDE Obase;
   GROUP ID_OBJECTPROPERTIES
   {
@@ -330,20 +350,20 @@ const char* const kRes = R"(CONTAINER Ot
       COLUMNS 2; DEFAULT 1;
       LONG T_A
       {
-        DEFAULT -4; MIN -10; MAX 10; CYCLE { T_CYCLE_X; T_CYCLE_Y; } ANIMATE OFF;
-        UNIT DEGREE; ACCEPT { Obase; } SCALE_H;
+        MIN -10; MAX 10; CYCLE { T_CYCLE_X; T_CYCLE_Y; } ANIM OFF;
+        SCALE_H;
       }
       SEPARATOR { LINE; }
       /* a block comment
          over two lines */
-      REAL T_B { DEFAULT -1.5e1; STEP 0.25; HIDE; }
-      VECTOR T_C { DEFAULT 1, -0.5, .25; }
+      REAL T_B { MIN -1.5e1; STEP 0.25; HIDDEN; }
+      VECTOR T_C { MAX 1, -0.5, .25; }
     }
   }
 }
 )";
 
-const char* const kStr = R"(STRINGTABLE Ot
+const char* const kStr = R"(STRINGTABLE T
 {
   T_A "Say \"hi\"\nback\\slash";
   T_CYCLE_Y "Why";
@@ -370,7 +390,7 @@ TEST(ResourceReader, FollowsTheResourceSyntax)
     EXPECT_EQ(d.symbols.at("T_A"), 11);
     EXPECT_EQ(d.symbols.at("T_C"), -2);
     ASSERT_EQ(d.entries.size(), 5u); // the unnamed separator is left out
-    const Int32 order[] = {998, 10, 11, -3, -2};
+    const Int32 order[] = {802, 10, 11, -3, -2};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(d.entries[i].id[0].id, order[i]);
 
@@ -378,7 +398,8 @@ TEST(ResourceReader, FollowsTheResourceSyntax)
     EXPECT_EQ(props.parent.GetDepth(), 0);
     EXPECT_EQ(Text(props.settings, DESC_NAME), "Props");
     const auto& group = d.entries[1];
-    EXPECT_TRUE(group.parent == DescID::Create(DescLevel(998, DTYPE_GROUP, 0)));
+    EXPECT_TRUE(group.parent == DescID::Create(DescLevel(802, DTYPE_GROUP, 0)));
+    EXPECT_EQ(group.settings.GetInt32(DESC_DEFAULT), 1);
     EXPECT_EQ(group.settings.GetInt32(DESC_COLUMNS), 2);
     EXPECT_EQ(Text(group.settings, DESC_NAME), "T_GROUP"); // no label: the symbol stands in
 
@@ -386,10 +407,10 @@ TEST(ResourceReader, FollowsTheResourceSyntax)
     EXPECT_TRUE(a.parent == group.id);
     EXPECT_EQ(a.id[0].dtype, DTYPE_LONG);
     EXPECT_EQ(Text(a.settings, DESC_NAME), "Say \"hi\"\nback\\slash");
-    EXPECT_TRUE(a.settings.GetData(DESC_DEFAULT) == GeData(Int32(-4)));
     EXPECT_TRUE(a.settings.GetData(DESC_MIN) == GeData(Int32(-10)));
     EXPECT_TRUE(a.settings.GetData(DESC_MAX) == GeData(Int32(10)));
     EXPECT_EQ(a.settings.GetInt32(DESC_ANIMATE, -1), DESC_ANIMATE_OFF);
+    EXPECT_TRUE(a.settings.GetBool(DESC_SCALEH));
     const BaseContainer* cycle = a.settings.GetContainerInstance(DESC_CYCLE);
     ASSERT_NE(cycle, nullptr);
     ASSERT_EQ(cycle->GetCount(), 2);
@@ -398,13 +419,13 @@ TEST(ResourceReader, FollowsTheResourceSyntax)
 
     const auto& b = d.entries[3];
     EXPECT_EQ(b.id[0].dtype, DTYPE_REAL);
-    EXPECT_TRUE(b.settings.GetData(DESC_DEFAULT) == GeData(-15.0));
+    EXPECT_TRUE(b.settings.GetData(DESC_MIN) == GeData(-15.0));
     EXPECT_TRUE(b.settings.GetData(DESC_STEP) == GeData(0.25));
     EXPECT_TRUE(b.settings.GetBool(DESC_HIDE));
 
     const auto& c = d.entries[4];
     EXPECT_EQ(c.id[0].dtype, DTYPE_VECTOR);
-    EXPECT_TRUE(c.settings.GetData(DESC_DEFAULT) == GeData(Vector(1, -0.5, 0.25)));
+    EXPECT_TRUE(c.settings.GetData(DESC_MAX) == GeData(Vector(1, -0.5, 0.25)));
 }
 
 struct BrokenCase
@@ -416,17 +437,16 @@ struct BrokenCase
 };
 
 const BrokenCase kBroken[] = {
-    {"unknown symbol in .res", kResPath, "CONTAINER Ot\n{\n  LONG T_A { }\n  LONG T_NOPE { }\n}\n",
-     "t.res:4"},
-    {"unclosed brace in .res", kResPath, "CONTAINER Ot\n{\n  GROUP T_GROUP\n  {\n    LONG T_A { }\n",
+    {"unknown symbol in .res", kResPath, "CONTAINER T\n{\n  LONG T_A { }\n  LONG T_NOPE { }\n}\n", "t.res:4"},
+    {"unclosed brace in .res", kResPath, "CONTAINER T\n{\n  GROUP T_GROUP\n  {\n    LONG T_A { }\n",
      "t.res:6"},
     {"missing .str", kStrPath, nullptr, "t.str"},
     {"missing header", kHeaderPath, nullptr, "t.h"},
-    {"unknown symbol in .str", kStrPath, "STRINGTABLE Ot\n{\n  T_ZZZ \"x\";\n}\n", "t.str:3"},
-    {"unclosed string in .str", kStrPath, "STRINGTABLE Ot\n{\n  T_A \"x;\n}\n", "t.str:3"},
+    {"unknown symbol in .str", kStrPath, "STRINGTABLE T\n{\n  T_ZZZ \"x\";\n}\n", "t.str:3"},
+    {"unclosed string in .str", kStrPath, "STRINGTABLE T\n{\n  T_A \"x;\n}\n", "t.str:3"},
     {"bad value in header", kHeaderPath, "enum\n{\n  Ot = 1000,\n  T_A = 1.5,\n};\n", "t.h:4"},
-    {"parameter twice", kResPath, "CONTAINER Ot\n{\n  LONG T_A { }\n  REAL T_A { }\n}\n", "t.res:4"},
-    {"text where a number belongs", kResPath, "CONTAINER Ot\n{\n  REAL T_B\n  {\n    MIN \"0\";\n  }\n}\n",
+    {"parameter twice", kResPath, "CONTAINER T\n{\n  LONG T_A { }\n  REAL T_A { }\n}\n", "t.res:4"},
+    {"text where a number belongs", kResPath, "CONTAINER T\n{\n  REAL T_B\n  {\n    MIN \"0\";\n  }\n}\n",
      "t.res:5"},
 };
 
@@ -456,7 +476,7 @@ TEST(ResourceReader, RefusesGroupsNestedWithoutLimit)
     ASSERT_TRUE(dir.Ok());
     WriteValidResource(dir);
     // Well formed, but deeper than any layout needs: refused rather than followed.
-    std::string res = "CONTAINER Ot\n{\n";
+    std::string res = "CONTAINER T\n{\n";
     for (int i = 0; i < 1000; ++i)
         res += "GROUP {\n";
     res += std::string(1000, '}') + "\n}\n";
@@ -465,25 +485,5 @@ TEST(ResourceReader, RefusesGroupsNestedWithoutLimit)
     std::string error;
     EXPECT_FALSE(host::LoadDescriptionResource(dir.Res(), "t", entries, nullptr, &error));
     EXPECT_NE(error.find("t.res:"), std::string::npos) << error;
-}
-
-TEST(ResourceReader, StringTableNeedsItsFilesAndKnownSymbols)
-{
-    TempRes dir;
-    ASSERT_TRUE(dir.Ok());
-    dir.Write("c4d_symbols.h", "enum { IDS_A = 7, IDS_B };\n");
-    std::map<Int32, String> strings;
-    std::string error;
-    EXPECT_FALSE(host::LoadStringTable(dir.Res(), strings, &error));
-    EXPECT_NE(error.find("c4d_strings.str"), std::string::npos) << error;
-
-    dir.Write("strings_en-US/c4d_strings.str", "STRINGTABLE\n{\n  IDS_B \"b\";\n  IDS_C \"c\";\n}\n");
-    EXPECT_FALSE(host::LoadStringTable(dir.Res(), strings, &error));
-    EXPECT_NE(error.find("c4d_strings.str:4"), std::string::npos) << error;
-
-    dir.Write("strings_en-US/c4d_strings.str", "STRINGTABLE\n{\n  IDS_B \"b\" \"c\";\n}\n");
-    ASSERT_TRUE(host::LoadStringTable(dir.Res(), strings, &error)) << error;
-    ASSERT_EQ(strings.size(), 1u);
-    EXPECT_EQ(Text(strings[8]), "bc");
 }
 } // namespace

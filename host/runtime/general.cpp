@@ -304,7 +304,11 @@ Bool GeResource::Init(const Filename& path, Bool)
     const Filename resFolder = path.IsPopulated() ? path + Filename("res") : Filename();
     _path = resFolder;
     std::map<Int32, String> strings;
-    if (!resFolder.IsPopulated() || !GeFExist(resFolder, true) || !host::LoadStringTable(resFolder, strings, nullptr))
+    if (!resFolder.IsPopulated())
+        return false;
+    // A module without a res folder has no strings, and its resource is still there to use (the vendor's
+    // hello-world example stops when Init fails, and ships no res folder).
+    if (GeFExist(resFolder, true) && !host::LoadStringTable(resFolder, strings, nullptr))
         return false;
     _handle = g_nextTable++;
     StringTables()[_handle] = std::move(strings);

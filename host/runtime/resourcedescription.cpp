@@ -1,6 +1,8 @@
-// Description layouts (.res) in the host's resource syntax: groups, parameters of each kind and the settings
-// this host uses; settings it does not use are passed over.
+// Description layouts (.res) in the host's resource syntax: the container, what it includes, its groups and
+// elements. The words inside an element are resourcegrammar.cpp's.
 #include "resourcedescription.h"
+
+#include "resourcegrammar.h"
 
 #include <set>
 #include <utility>
@@ -11,325 +13,239 @@ namespace
 {
 // Bounds for nesting, so malformed input cannot recurse without limit.
 constexpr int kMaxGroupDepth = 32;
-constexpr int kMaxSkipDepth = 64;
 
-// Ids the host defines itself, which a module's description may name without declaring them.
-struct HostSymbol
+ptrdiff_t FindEntry(const std::vector<host::DescriptionEntry>& entries, Int32 id)
 {
-    const char* name;
-    Int32 id;
-    const char* label;
-};
-constexpr HostSymbol kHostSymbols[] = {
-    {"ID_BASELIST_NAME", 900, "Name"},
-    {"ID_OBJECTPROPERTIES", 998, "Object"},
-    {"Obase", 5155, "Object"},
-};
-
-const HostSymbol* FindHostSymbol(const std::string& name)
-{
-    for (const HostSymbol& s : kHostSymbols)
-        if (name == s.name)
-            return &s;
-    return nullptr;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].id[0].id == id)
+            return ptrdiff_t(i);
+    return -1;
 }
 
-struct Keyword
+bool IsGroup(const host::DescriptionEntry& e)
 {
-    const char* word;
-    Int32 dtype;
-};
-constexpr Keyword kParameterKeywords[] = {
-    {"GROUP", DTYPE_GROUP},       {"BUTTON", DTYPE_BUTTON},       {"LONG", DTYPE_LONG},
-    {"REAL", DTYPE_REAL},         {"BOOL", DTYPE_BOOL},           {"COLOR", DTYPE_COLOR},
-    {"VECTOR", DTYPE_VECTOR},     {"STRING", DTYPE_STRING},       {"FILENAME", DTYPE_FILENAME},
-    {"LINK", DTYPE_BASELISTLINK}, {"SEPARATOR", DTYPE_SEPARATOR}, {"STATICTEXT", DTYPE_STATICTEXT},
-};
+    return e.id[0].dtype == DTYPE_GROUP;
+}
 
-const Keyword* FindParameterKeyword(const std::string& word)
+// What an include adds: its entries, except those already there (a base two includes share, such as Tbase
+// under Texpression and Tcustomdatabase, is merged once), and its symbols.
+void Merge(Layout& into, const Layout& included)
 {
-    for (const Keyword& k : kParameterKeywords)
-        if (word == k.word)
-            return &k;
-    return nullptr;
+    for (const auto& e : included.entries)
+        if (FindEntry(into.entries, e.id[0].id) < 0)
+            into.entries.push_back(e);
+    for (const auto& [name, id] : included.symbols)
+        into.symbols.emplace(name, id);
 }
 
 class DescriptionReader
 {
 public:
-    DescriptionReader(Cursor& c, const SymbolMap& symbols, const std::map<std::string, std::string>& labels,
-                      std::vector<host::DescriptionEntry>& out)
-        : _c(c), _symbols(symbols), _labels(labels), _out(out)
+    DescriptionReader(Cursor& c, const LayoutSource& source, Layout& out) : _c(c), _source(source), _out(out)
     {
+        _names.symbol = [this](const Token& t) { return Resolve(t); };
+        _names.label = [this](const std::string& s) { return Label(s); };
+        _names.isNodeType = [this](const std::string& s)
+        { return FindNodeType(s).has_value() || _out.symbols.count(s) != 0; };
+        _names.nodeType = [this](const std::string& s)
+        { return FindNodeType(s).value_or(_out.symbols.count(s) != 0 ? _out.symbols.at(s) : 0); };
     }
 
-    // Reads `CONTAINER Name { ... }` and answers the container's symbol.
-    std::string Read()
+    ContainerName Read()
     {
+        for (const auto& [name, id] : _source.header)
+            _out.symbols.emplace(name, id);
         if (!_c.IsIdent("CONTAINER"))
             _c.Unexpected("CONTAINER");
         _c.Next();
-        const Token& name = _c.ExpectIdent("the description's symbol");
-        Resolve(name);
-        std::string container = name.text;
+        const Token& name = _c.ExpectIdent("the description's name");
+        _container = {name.text, name.line};
         _c.ExpectPunct('{');
-        BaseContainer unused;
-        ReadBlock(nullptr, unused, DescID(), 0);
+        ReadBody(nullptr, nullptr, DescID(), 0);
+        _c.TakePunct(';');
         _c.ExpectEnd();
-        return container;
+        // HIDE and SHOW apply to the whole description, what it includes and what comes after them alike.
+        for (const auto& [id, hidden] : _visibility)
+            for (auto& e : _out.entries)
+                if (e.id[0].id == id)
+                    e.settings.SetBool(DESC_HIDE, hidden);
+        return _container;
     }
 
 private:
-    // The id of a symbol of the header or of the host; fails on any other name.
+    // The id of a symbol of the header or of what the description includes; fails on any other name.
     Int32 Resolve(const Token& t) const
     {
-        auto it = _symbols.find(t.text);
-        if (it != _symbols.end())
-            return it->second;
-        if (const HostSymbol* h = FindHostSymbol(t.text))
-            return h->id;
-        _c.Fail(t, "unknown symbol '" + t.text + "'");
+        auto it = _out.symbols.find(t.text);
+        if (it == _out.symbols.end())
+            _c.Fail(t, "unknown symbol '" + t.text + "'");
+        return it->second;
     }
 
     String Label(const std::string& symbol) const
     {
-        auto it = _labels.find(symbol);
-        if (it != _labels.end())
-            return host::MakeString(std::string_view(it->second));
-        if (const HostSymbol* h = FindHostSymbol(symbol))
-            return String(h->label);
-        return host::MakeString(std::string_view(symbol));
+        auto it = _source.labels.texts.find(symbol);
+        return host::MakeString(
+            std::string_view(it != _source.labels.texts.end() ? it->second.text : symbol));
     }
 
-    // The inside of CONTAINER (kw == nullptr) or of a parameter, up to and including its '}'. Settings go
-    // into `settings`; parameters inside a group get `parent`.
-    void ReadBlock(const Keyword* kw, BaseContainer& settings, const DescID& parent, int depth)
+    String ShortLabel(const std::string& symbol) const
     {
+        auto it = _source.labels.texts.find(symbol);
+        if (it != _source.labels.texts.end() && !it->second.shortText.empty())
+            return host::MakeString(std::string_view(it->second.shortText));
+        return Label(symbol);
+    }
+
+    void SetLabels(BaseContainer& settings, const std::string& symbol) const
+    {
+        settings.SetString(DESC_NAME, Label(symbol));
+        settings.SetString(DESC_SHORT_NAME, ShortLabel(symbol));
+    }
+
+    // The inside of CONTAINER (group == nullptr) or of a group, up to and including its '}'. The group's own
+    // settings go into groupSettings; its elements get parent.
+    void ReadBody(const ElementType* group, BaseContainer* groupSettings, const DescID& parent, int depth)
+    {
+        const char* where = group == nullptr ? "CONTAINER" : "GROUP";
         while (!_c.TakePunct('}'))
         {
-            const Token& word = _c.ExpectIdent("a keyword or '}'");
-            if (const Keyword* child = FindParameterKeyword(word.text))
+            const Token& word = _c.ExpectIdent("an element, a setting or '}'");
+            if (const ElementType* type = FindElementType(word.text))
+                ReadElement(*type, parent, depth);
+            else if (word.text == "HIDE" || word.text == "SHOW")
             {
-                if (kw != nullptr && kw->dtype != DTYPE_GROUP)
-                    _c.Fail(word, std::string("a parameter cannot be placed inside ") + kw->word);
-                ReadParameter(*child, parent, depth);
+                // Names a symbol (of this description or one it includes): the parameter is hidden or shown.
+                _visibility.emplace_back(Resolve(_c.ExpectIdent("a symbol after " + word.text)),
+                                         word.text == "HIDE");
+                _c.ExpectPunct(';');
             }
-            else if (kw == nullptr)
-                ReadContainerSetting(word);
+            else if (group == nullptr && word.text == "NAME")
+                ReadName();
+            else if (group == nullptr && word.text == "INCLUDE")
+            {
+                const Token& base = _c.ExpectIdent("a description's name after INCLUDE");
+                Merge(_out, _source.include(base.text, base));
+                _c.ExpectPunct(';');
+            }
+            else if (group != nullptr && IsSettingOf(word.text, *group))
+                ReadSetting(_c, word, *group, *groupSettings, _names);
             else
-                ReadSetting(word, *kw, settings);
+                _c.Fail(word, "'" + word.text + "' is neither an element type nor a word of " + where);
         }
     }
 
-    void ReadParameter(const Keyword& kw, const DescID& parent, int depth)
+    // `NAME X;`: the description's name, the text its string table gives X.
+    void ReadName()
     {
-        if (kw.dtype == DTYPE_GROUP && depth >= kMaxGroupDepth)
+        const Token& name = _c.ExpectIdent("a symbol after NAME");
+        if (!SameName(name.text, _container.name) && _out.symbols.count(name.text) == 0)
+            _c.Fail(name, "NAME '" + name.text + "' is neither the description nor one of its symbols");
+        _c.ExpectPunct(';');
+    }
+
+    void ReadElement(const ElementType& type, const DescID& parent, int depth)
+    {
+        if (type.kind == kGroup && depth >= kMaxGroupDepth)
             _c.Fail(_c.Peek(), "groups are nested too deeply");
         const bool named = _c.Peek().kind == Tok::Ident;
         const Token nameTok = named ? _c.Next() : Token();
-        if (!named && kw.dtype != DTYPE_SEPARATOR && kw.dtype != DTYPE_STATICTEXT && kw.dtype != DTYPE_GROUP)
-            _c.Unexpected(std::string("the symbol of the ") + kw.word);
+        if (!named && !type.nameOptional)
+            _c.Unexpected(std::string("the symbol of the ") + type.word);
         _c.ExpectPunct('{');
 
         if (!named)
         {
-            // Unnamed separators and texts only shape the layout; an unnamed group passes its parameters on
-            // to the enclosing group.
-            BaseContainer scratch;
-            ReadBlock(&kw, scratch, parent, depth + 1);
+            // Unnamed separators and texts only shape the layout; an unnamed group passes its elements on to
+            // the enclosing group.
+            BaseContainer scratch = StartSettings(type);
+            if (type.kind == kGroup)
+                ReadBody(&type, &scratch, parent, depth + 1);
+            else
+                ReadElementBody(type, scratch);
+            _c.TakePunct(';');
             return;
         }
 
         const Int32 id = Resolve(nameTok);
-        if (!_ids.insert(id).second)
-            _c.Fail(nameTok, "parameter '" + nameTok.text + "' appears twice");
-        const DescID descId = DescID::Create(DescLevel(id, kw.dtype, 0));
-        const size_t index = _out.size();
-        _out.push_back(host::DescriptionEntry{descId, BaseContainer(), parent});
-
-        BaseContainer settings = GetCustomDataTypeDefault(kw.dtype);
-        const String label = Label(nameTok.text);
-        settings.SetString(DESC_NAME, label);
-        settings.SetString(DESC_SHORT_NAME, label);
-        ReadBlock(&kw, settings, kw.dtype == DTYPE_GROUP ? descId : parent, depth + 1);
-        _out[index].settings = std::move(settings);
-    }
-
-    void ReadContainerSetting(const Token& word)
-    {
-        if (word.text == "NAME" || word.text == "INCLUDE")
+        if (!_own.insert(id).second)
+            _c.Fail(nameTok, "'" + nameTok.text + "' appears twice");
+        ptrdiff_t index = FindEntry(_out.entries, id);
+        if (index >= 0 && type.kind == kGroup && IsGroup(_out.entries[size_t(index)]))
         {
-            _c.ExpectIdent("a symbol after " + word.text);
-            _c.ExpectPunct(';');
-        }
-        else
-            SkipUnknown(word);
-    }
-
-    void ReadSetting(const Token& word, const Keyword& kw, BaseContainer& settings)
-    {
-        const std::string& w = word.text;
-        const bool isLong = kw.dtype == DTYPE_LONG;
-        if (w == "DEFAULT")
-            settings.SetData(DESC_DEFAULT, ReadDefault(word, kw));
-        else if (w == "MIN" || w == "MAX" || w == "STEP")
-        {
-            const Token& v = _c.Next();
-            const Int32 key = w == "MIN" ? DESC_MIN : w == "MAX" ? DESC_MAX : DESC_STEP;
-            settings.SetData(key, isLong ? GeData(_c.ToInt32(v)) : GeData(_c.ToFloat(v)));
-        }
-        else if (w == "CYCLE")
-        {
-            if (!isLong)
-                _c.Fail(word, std::string("CYCLE needs a LONG parameter, not ") + kw.word);
-            settings.SetContainer(DESC_CYCLE, ReadCycle());
+            // A group of what the description includes: its settings and elements are added to it.
+            BaseContainer settings = _out.entries[size_t(index)].settings;
+            if (_source.labels.texts.count(nameTok.text) != 0)
+                SetLabels(settings, nameTok.text);
+            const DescID groupId = _out.entries[size_t(index)].id;
+            ReadBody(&type, &settings, groupId, depth + 1);
+            _out.entries[size_t(index)].settings = std::move(settings);
+            _c.TakePunct(';');
             return;
         }
-        else if (w == "HIDE")
-            settings.SetBool(DESC_HIDE, true);
-        else if (w == "LINE")
-            settings.SetBool(DESC_SEPARATORLINE, true);
-        else if (w == "COLUMNS")
-            settings.SetInt32(DESC_COLUMNS, _c.ToInt32(_c.Next()));
-        else if (w == "ANIMATE")
-        {
-            const Token& v = _c.ExpectIdent("OFF, ON or MIX");
-            if (v.text == "OFF")
-                settings.SetInt32(DESC_ANIMATE, DESC_ANIMATE_OFF);
-            else if (v.text == "ON")
-                settings.SetInt32(DESC_ANIMATE, DESC_ANIMATE_ON);
-            else if (v.text == "MIX")
-                settings.SetInt32(DESC_ANIMATE, DESC_ANIMATE_MIX);
-            else
-                _c.Fail(v, "expected OFF, ON or MIX, found '" + v.text + "'");
-        }
-        else if (w == "UNIT")
-        {
-            // Units the host has no id for only change how a value is shown, so they are left out.
-            const Token& v = _c.ExpectIdent("a unit");
-            if (v.text == "METER")
-                settings.SetInt32(DESC_UNIT, DESC_UNIT_METER);
-            else if (v.text == "PERCENT")
-                settings.SetInt32(DESC_UNIT, DESC_UNIT_PERCENT);
-            else if (v.text == "REAL")
-                settings.SetInt32(DESC_UNIT, DESC_UNIT_FLOAT);
-        }
+        // An element of what the description includes is replaced, in the place this one takes.
+        if (index >= 0)
+            _out.entries.erase(_out.entries.begin() + index);
+        const DescID descId = DescID::Create(DescLevel(id, type.dtype, 0));
+        index = ptrdiff_t(_out.entries.size());
+        _out.entries.push_back(host::DescriptionEntry{descId, BaseContainer(), parent});
+
+        BaseContainer settings = StartSettings(type);
+        SetLabels(settings, nameTok.text);
+        if (type.kind == kGroup)
+            ReadBody(&type, &settings, descId, depth + 1);
         else
-        {
-            SkipUnknown(word);
-            return;
-        }
-        _c.ExpectPunct(';');
+            ReadElementBody(type, settings);
+        FinishSettings(type, settings);
+        _out.entries[size_t(index)].settings = std::move(settings);
+        _c.TakePunct(';');
     }
 
-    GeData ReadDefault(const Token& word, const Keyword& kw)
+    void ReadElementBody(const ElementType& type, BaseContainer& settings)
     {
-        switch (kw.dtype)
-        {
-            case DTYPE_LONG:
-            case DTYPE_GROUP:
-            {
-                const Token& v = _c.Next();
-                return GeData(v.kind == Tok::Ident ? Resolve(v) : _c.ToInt32(v));
-            }
-            case DTYPE_REAL:
-                return GeData(_c.ToFloat(_c.Next()));
-            case DTYPE_BOOL:
-                return host::BoolData(_c.ToInt32(_c.Next()) != 0);
-            case DTYPE_COLOR:
-            case DTYPE_VECTOR:
-            {
-                Float xyz[3];
-                xyz[0] = _c.ToFloat(_c.Next());
-                if (_c.IsPunct(';'))
-                    return GeData(Vector(xyz[0]));
-                for (int k = 1; k < 3; ++k)
-                {
-                    _c.TakePunct(',');
-                    xyz[k] = _c.ToFloat(_c.Next());
-                }
-                return GeData(Vector(xyz[0], xyz[1], xyz[2]));
-            }
-            case DTYPE_STRING:
-            case DTYPE_STATICTEXT:
-            case DTYPE_FILENAME:
-            {
-                if (_c.Peek().kind != Tok::Text)
-                    _c.Unexpected("a string");
-                const String text = host::MakeString(_c.Next().text);
-                return kw.dtype == DTYPE_FILENAME ? GeData(Filename(text)) : GeData(text);
-            }
-            default:
-                _c.Fail(word, std::string("a ") + kw.word + " has no DEFAULT");
-        }
-    }
-
-    // `{ VALUE; VALUE; ... }`: each value's id from the header, its label from the string table.
-    BaseContainer ReadCycle()
-    {
-        _c.ExpectPunct('{');
-        BaseContainer cycle;
         while (!_c.TakePunct('}'))
         {
-            const Token& v = _c.ExpectIdent("a cycle value or '}'");
-            const Int32 id = Resolve(v);
-            if (cycle.GetDataPointer(id) != nullptr)
-                _c.Fail(v, "cycle value '" + v.text + "' has the same id as an earlier one");
-            cycle.SetString(id, Label(v.text));
-            _c.ExpectPunct(';');
-        }
-        return cycle;
-    }
-
-    // Settings this host does not use (`UNIT DEGREE;`, `SCALE_H;`, `ACCEPT { Obase; }`): passed over up to
-    // their ';' or their closing brace. A '}' of the enclosing block ends the setting without being taken.
-    void SkipUnknown(const Token& word)
-    {
-        int depth = 0;
-        for (;;)
-        {
-            const Token& t = _c.Peek();
-            if (t.kind == Tok::End)
-                _c.Fail(word, "'" + word.text + "' is not closed before the end of the file");
-            if (t.kind == Tok::Punct)
-            {
-                const char p = t.text[0];
-                if (depth == 0 && (p == ';' || p == '}'))
-                {
-                    if (p == ';')
-                        _c.Next();
-                    return;
-                }
-                if (p == '{' && ++depth > kMaxSkipDepth)
-                    _c.Fail(t, "braces are nested too deeply");
-                if (p == '}' && --depth == 0)
-                {
-                    _c.Next();
-                    _c.TakePunct(';');
-                    return;
-                }
-            }
-            _c.Next();
+            const Token& word = _c.ExpectIdent("a setting or '}'");
+            if (!IsSettingOf(word.text, type) && FindElementType(word.text) != nullptr)
+                _c.Fail(word, std::string("an element cannot be placed inside ") + type.word);
+            ReadSetting(_c, word, type, settings, _names);
         }
     }
 
     Cursor& _c;
-    const SymbolMap& _symbols;
-    const std::map<std::string, std::string>& _labels;
-    std::vector<host::DescriptionEntry>& _out;
-    std::set<Int32> _ids;
+    const LayoutSource& _source;
+    Layout& _out;
+    SettingNames _names;
+    ContainerName _container;
+    std::set<Int32> _own;                            // ids this file defines
+    std::vector<std::pair<Int32, bool>> _visibility; // HIDE (true) and SHOW (false), in order
 };
 } // namespace
 
-std::string ReadDescriptionLayout(Cursor& c, const SymbolMap& symbols,
-                                  const std::map<std::string, std::string>& labels,
-                                  std::vector<host::DescriptionEntry>& out)
+ContainerName ReadDescriptionLayout(Cursor& c, const LayoutSource& source, Layout& out)
 {
-    return DescriptionReader(c, symbols, labels, out).Read();
+    return DescriptionReader(c, source, out).Read();
 }
 
-bool IsHostSymbol(const std::string& name)
+Layout HostLayout(const HostDescription& description, const Token& at, const IncludeLoader& include)
 {
-    return FindHostSymbol(name) != nullptr;
+    Layout layout;
+    for (const char* name : description.includes)
+        Merge(layout, include(name, at));
+    for (const BaseSymbol& s : description.symbols)
+    {
+        layout.symbols.emplace(s.name, s.id);
+        if (s.groupLabel == nullptr)
+            continue;
+        DescID parent;
+        if (s.parent != nullptr)
+            parent = DescID::Create(DescLevel(layout.symbols.at(s.parent), DTYPE_GROUP, 0));
+        BaseContainer settings = GetCustomDataTypeDefault(DTYPE_GROUP);
+        settings.SetString(DESC_NAME, String(s.groupLabel));
+        settings.SetString(DESC_SHORT_NAME, String(s.groupLabel));
+        layout.entries.push_back(host::DescriptionEntry{DescID::Create(DescLevel(s.id, DTYPE_GROUP, 0)),
+                                                        std::move(settings), parent});
+    }
+    return layout;
 }
 } // namespace host::resource

@@ -49,7 +49,7 @@ SymbolMap ReadHeader(const Filename& fn)
     return symbols;
 }
 
-StringTable ReadStringTable(Cursor& c, const std::function<bool(const std::string&)>& isKnown)
+StringTable ReadStringTable(Cursor& c, int maxTexts)
 {
     StringTable table;
     if (!c.IsIdent("STRINGTABLE"))
@@ -64,19 +64,38 @@ StringTable ReadStringTable(Cursor& c, const std::function<bool(const std::strin
     while (!c.TakePunct('}'))
     {
         const Token& sym = c.ExpectIdent("a symbol name or '}'");
-        if (!isKnown(sym.text))
-            c.Fail(sym, "unknown symbol '" + sym.text + "'");
         if (c.Peek().kind != Tok::Text)
             c.Unexpected("the text of '" + sym.text + "'");
-        std::string text;
-        while (c.Peek().kind == Tok::Text) // adjacent strings join, for long texts
-            text += c.Next().text;
+        StringText entry;
+        entry.line = sym.line;
+        entry.text = c.Next().text;
+        if (c.Peek().kind == Tok::Text)
+        {
+            if (maxTexts < 2)
+                c.Fail(c.Peek(), "'" + sym.text + "' has a second text; this table takes one text a symbol");
+            entry.shortText = c.Next().text;
+        }
+        if (c.Peek().kind == Tok::Text)
+            c.Fail(c.Peek(), "'" + sym.text + "' has more than a name and a short name");
         c.ExpectPunct(';');
-        if (!table.texts.emplace(sym.text, std::move(text)).second)
-            c.Fail(sym, "'" + sym.text + "' has two texts");
+        if (!table.texts.emplace(sym.text, std::move(entry)).second)
+            c.Fail(sym, "'" + sym.text + "' has two entries");
     }
     c.TakePunct(';');
     c.ExpectEnd();
     return table;
+}
+
+void CheckStringSymbols(const std::string& path, const StringTable& table,
+                        const std::function<bool(const std::string&)>& isKnown)
+{
+    // The first unknown one in the file, not in the table's order.
+    const std::pair<const std::string, StringText>* first = nullptr;
+    for (const auto& item : table.texts)
+        if ((first == nullptr || item.second.line < first->second.line) && !isKnown(item.first))
+            first = &item;
+    if (first != nullptr)
+        throw ResourceError(path + ":" + std::to_string(first->second.line) + ": unknown symbol '" +
+                            first->first + "'");
 }
 } // namespace host::resource

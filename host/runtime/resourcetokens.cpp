@@ -182,7 +182,7 @@ std::vector<Token> Tokenize(const std::string& path, const std::string& src, boo
                 }
             }
         }
-        else if (c == '{' || c == '}' || c == ';' || c == ',' || c == '=')
+        else if (c == '{' || c == '}' || c == ';' || c == ',' || c == '=' || c == '~')
         {
             t.kind = Tok::Punct;
             t.text = std::string(1, c);

@@ -127,17 +127,24 @@ enum DESC
     DESC_MAXSLIDER = 28,
     DESC_GROUPSCALEV = 29,
     DESC_SCALEH = 30,
+    DESC_FITH = 33,
+    DESC_CYCLEICONS = 36,
+    DESC_PARENTMSG = 62,
+    DESC_SHADERLINKFLAG = 65,
     DESC_ANIMATE_OFF = 0,
     DESC_ANIMATE_ON = 1,
     DESC_ANIMATE_MIX = 2,
     DESC_UNIT_FLOAT = 0x66726561,   // 'frea'
     DESC_UNIT_PERCENT = 0x66706374, // 'fpct'
     DESC_UNIT_METER = 0x666d6574,   // 'fmet'
+    DESC_UNIT_DEGREE = 0x66646772,  // 'fdgr'
+    DESC_UNIT_TIME = 0x6666726d,    // 'ffrm'
 };
 
 // Parameter interfaces.
 #define CUSTOMGUI_REALSLIDER 1000489
 #define CUSTOMGUI_STRING DTYPE_STRING
+#define CUSTOMGUI_STRINGMULTI 200000007
 #define CUSTOMGUI_BOOL DTYPE_BOOL
 
 // A description as the attribute manager builds it: parameters with their settings, each under a parent.
