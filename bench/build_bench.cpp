@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +19,12 @@ using namespace cinema;
 
 namespace
 {
-// Linux keeps the peak resident size of a process (VmHWM) and resets it on request, so each benchmark's peak is
-// its own and not that of the largest one run before it.
+// Linux keeps the peak resident size of a process (VmHWM) and resets it to the present size on request. Memory
+// that earlier benchmarks freed is handed back first, so that a benchmark's peak is close to its own; for exact
+// figures run one benchmark per process (--benchmark_filter).
 void ResetPeakMemory()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

@@ -262,7 +262,7 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
         const std::vector<Int32> heard = host::NodeMessages::TypesFor(c);
         EXPECT_EQ(heard, nucleus ? std::vector<Int32>{} : std::vector<Int32>{MSG_UPDATE}) << host::TextOf(c->GetName());
         nuclei += nucleus;
-        spheres += !nucleus && c->GetType() == Osphere;
+        spheres += !nucleus && c->GetType() == Opolygon;
         sweeps += c->GetType() == Osweep;
         for (BaseObject* part = c->GetDown(); part != nullptr; part = part->GetNext())
             EXPECT_TRUE(host::NodeMessages::TypesFor(part).empty());

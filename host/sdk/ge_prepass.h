@@ -147,6 +147,7 @@ enum class STRINGENCODING : Int32
 };
 
 // Node types: host objects, tags, materials and tracks.
+#define Opolygon 5100
 #define Ospline 5101
 #define Osweep 5118
 #define Onull 5140
@@ -155,6 +156,7 @@ enum class STRINGENCODING : Int32
 #define Tphong 5612
 #define Ttexture 5616
 #define Ttangent 5617
+#define Tuvw 5671
 #define Mbase 5702
 #define Mmaterial 5703
 #define CTbase 5350
