@@ -2,6 +2,8 @@
 // polygon objects, and the cache an object carries.
 #include "nodes.h"
 
+#include <cstring>
+
 namespace cinema
 {
 // ---- tags
@@ -96,12 +98,10 @@ void UVWTag::Get(ConstUVWHandle dataptr, Int32 i, UVWStruct& res)
 void UVWTag::Set(UVWHandle dataptr, Int32 i, const UVWStruct& s)
 {
     Float32* f = static_cast<Float32*>(dataptr) + size_t(i) * 12;
-    for (const Vector* corner : {&s.a, &s.b, &s.c, &s.d})
-    {
-        *f++ = Float32(corner->x);
-        *f++ = Float32(corner->y);
-        *f++ = Float32(corner->z);
-    }
+    const Float32 values[12] = {Float32(s.a.x), Float32(s.a.y), Float32(s.a.z), Float32(s.b.x),
+                                Float32(s.b.y), Float32(s.b.z), Float32(s.c.x), Float32(s.c.y),
+                                Float32(s.c.z), Float32(s.d.x), Float32(s.d.y), Float32(s.d.z)};
+    std::memcpy(f, values, sizeof values);
 }
 
 UVWStruct UVWTag::GetSlow(Int32 i)

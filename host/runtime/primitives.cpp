@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace cinema
 {
@@ -44,19 +45,25 @@ public:
 
     void Fill(PolygonObject& op, UVWTag& uvw) const
     {
+        // The angles around, worked out once for all rings: a molecule makes thousands of these spheres.
+        const size_t around = size_t(_segments);
+        std::vector<Float> sinPhi(around), cosPhi(around);
+        for (Int32 i = 0; i < _segments; ++i)
+        {
+            const Float phi = 2.0 * std::numbers::pi * i / _segments;
+            sinPhi[size_t(i)] = std::sin(phi);
+            cosPhi[size_t(i)] = std::cos(phi);
+        }
         Vector* points = op.GetPointW();
         Int32 n = 0;
         points[n++] = Vector(0, _radius, 0);
         for (Int32 ring = 1; ring < _rings; ++ring)
         {
             const Float theta = std::numbers::pi * ring / _rings;
+            const Float sinTheta = std::sin(theta), cosTheta = std::cos(theta);
             for (Int32 i = 0; i < _segments; ++i)
-            {
-                const Float phi = 2.0 * std::numbers::pi * i / _segments;
-                points[n++] = Vector(std::sin(theta) * std::sin(phi), std::cos(theta),
-                                     std::sin(theta) * std::cos(phi)) *
-                              _radius;
-            }
+                points[n++] =
+                    Vector(sinTheta * sinPhi[size_t(i)], cosTheta, sinTheta * cosPhi[size_t(i)]) * _radius;
         }
         points[n++] = Vector(0, -_radius, 0);
 
