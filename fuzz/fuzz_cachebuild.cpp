@@ -36,23 +36,24 @@ bool Finite(const Vector& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Every position, sphere radius, spline point and tangent the host was handed is a finite number.
+// Every position, sphere point, spline point and tangent in the hierarchy is a finite number.
 void CheckFinite(const BaseObject* op)
 {
     for (; op != nullptr; op = op->GetNext())
     {
         fuzzhost::Check(Finite(op->GetRelPos()), "positions are finite");
-        if (const GeData* radius = op->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD))
-            fuzzhost::Check(std::isfinite(radius->GetFloat()), "radii are finite");
+        if (op->GetType() == Opolygon || op->GetType() == Ospline)
+        {
+            const auto* points = static_cast<const PointObject*>(op);
+            for (Int32 i = 0; i < points->GetPointCount(); ++i)
+                fuzzhost::Check(Finite(points->GetPointR()[i]), "sphere and spline points are finite");
+        }
         if (op->GetType() == Ospline)
         {
             const auto* spline = static_cast<const SplineObject*>(op);
-            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
-            {
-                fuzzhost::Check(Finite(spline->GetPointR()[i]), "spline points are finite");
-                const Tangent* t = spline->GetTangentR();
-                fuzzhost::Check(t == nullptr || (Finite(t[i].vl) && Finite(t[i].vr)), "tangents are finite");
-            }
+            const Tangent* t = spline->GetTangentR();
+            for (Int32 i = 0; t != nullptr && i < spline->GetPointCount(); ++i)
+                fuzzhost::Check(Finite(t[i].vl) && Finite(t[i].vr), "tangents are finite");
         }
         CheckFinite(op->GetDown());
     }

@@ -48,6 +48,8 @@ BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomInde
         bc.SetFloat(PRIM_SPHERE_RAD, radius);
     } // otherwise the host's default sphere radius
     bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
+    // The host answers with the sphere made polygons (a polygon object with its UVW tag), which the build takes
+    // as it is: nothing here asks what kind of object it is.
     return GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
 }
 
