@@ -2,8 +2,9 @@
 // molecule file from the rest of the input.
 //
 // Input, in this order:
-//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments,
-//     bond caps;
+//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments (taken
+//     modulo 128, negative ones kept: every sphere is the host's polygons, and a run must stay within the
+//     fuzzer's memory limit; GeneratePrimitive's handling of any count is tested on its own), bond caps;
 //   seven doubles (any bits, NaN and infinities included): atom radius, radius scale, scale, bond radius,
 //     double-bond factor, nucleus scale, triple-bond factor;
 //   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen;
@@ -72,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc->InsertObject(op, nullptr, nullptr);
 
     for (Int32 id : kModes)
-        host::SetUserParameter(op, id, GeData(in.Take<Int32>()));
+    {
+        const Int32 value = in.Take<Int32>();
+        host::SetUserParameter(op, id, GeData(id == OXTESSARY_ATOM_SEGMENTS ? value % 128 : value));
+    }
     for (Int32 id : kSizes)
         host::SetUserParameter(op, id, GeData(in.Take<Float>()));
     const uint8_t switches = in.Take<uint8_t>();

@@ -83,7 +83,7 @@ TEST_F(ExportEdgeTest, SphereParametersAreHeldToSaneValues)
     const Case cases[] = {
         {std::nullopt, std::nullopt, 100.0, points(24)}, // the host's defaults
         {-7.0, 16, 7.0, points(16)},
-        {2.0, 2147483647, 2.0, points(512)},
+        {2.0, 2147483647, 2.0, points(1000)},
         {2.0, -5, 2.0, points(3)},
         {0.0, 24, 0.0, 0},
         {nan, 24, 0.0, 0},

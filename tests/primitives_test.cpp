@@ -69,7 +69,7 @@ TEST_F(GeneratePrimitiveTest, SpheresAreStandardSpheresOfTheirRadiusSegmentsAndD
         {25.0, 24, 0.0, 25.0, 3}, // the fewest that make a sphere
         // Values a fuzzed file can hold, held to sane ones.
         {-7.0, 16, 1.0, 7.0, 16},
-        {2.0, INT_MAX, 1.0, 2.0, 512},
+        {2.0, INT_MAX, 1.0, 2.0, 1000},
         {2.0, -5, 1.0, 2.0, 3},
         {2.0, 24, nan, 2.0, 24},
         {0.0, 24, 1.0, 0.0, 24},

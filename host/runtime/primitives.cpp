@@ -15,9 +15,10 @@ namespace
 // The sphere object's defaults.
 constexpr Float kDefaultSphereRadius = 100.0;
 constexpr Int32 kDefaultSphereSegments = 24;
-// Parameters may come from fuzzed files and ask for billions of segments; this is plenty for any sphere.
+// Parameters may come from scripts or fuzzed files and ask for billions of segments. The bounds are the module's
+// own (its description offers 3 to 1000), which no document of the host's sphere contradicts.
 constexpr Int32 kMinSphereSegments = 3;
-constexpr Int32 kMaxSphereSegments = 512;
+constexpr Int32 kMaxSphereSegments = 1000;
 
 // The asked segments scaled by the level of detail, held to what makes a sphere. The small allowance keeps a
 // product such as 24 x 0.5 from falling one short through rounding.
