@@ -60,7 +60,8 @@ private:
     Int32 _count;
 };
 
-// The UVW coordinates of each polygon's corners. The host keeps them in single precision, and so does this tag.
+// The UVW coordinates of each polygon's corners, kept in single precision (as the SDK's SUVWStruct, read
+// straight from a tag's data, suggests the host keeps them).
 class HOST_API UVWTag : public VariableTag
 {
 public:
