@@ -1,5 +1,6 @@
-// Load plus full cache build through the module file, by molecule size, and the stages of the command line's
-// main job after it (polygons, glTF export, preview picture) on the same molecules.
+// Load plus full cache build through the module file, by molecule size, the cache build alone, and the stages of
+// the command line's main job after it (polygons, glTF export, preview picture) on the same molecules. Each reports
+// the process's peak resident memory during the benchmark (peak_MB).
 #include "bigmolecule.h"
 #include "gltf_export.h"
 #include "host.h"
@@ -8,13 +9,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace cinema;
 
 namespace
 {
+// Linux keeps the peak resident size of a process (VmHWM) and resets it to the present size on request. Memory
+// that earlier benchmarks freed is handed back first, so that a benchmark's peak is close to its own; for exact
+// figures run one benchmark per process (--benchmark_filter).
+void ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // in kB
+    return 0.0;
+}
+
 struct Session
 {
     host::Module module;
@@ -42,8 +64,10 @@ struct Session
     }
 };
 
+// From the second run on, the previous cache stays until the new one replaces it, as in the host.
 void BM_LoadAndBuild(benchmark::State& state)
 {
+    ResetPeakMemory();
     Session s(int(state.range(0)));
     for (auto _ : state)
     {
@@ -51,6 +75,7 @@ void BM_LoadAndBuild(benchmark::State& state)
         benchmark::DoNotOptimize(s.op->GetCache());
     }
     state.SetComplexityN(state.range(0));
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
 BENCHMARK(BM_LoadAndBuild)
     ->Arg(1000)
@@ -61,17 +86,36 @@ BENCHMARK(BM_LoadAndBuild)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The cache build alone, the molecule loaded once: what an edit of a parameter costs.
+void BM_CacheBuild(benchmark::State& state)
+{
+    ResetPeakMemory();
+    Session s(int(state.range(0)));
+    s.LoadAndBuild();
+    for (auto _ : state)
+    {
+        s.op->SetDirty(DIRTYFLAGS::DATA);
+        s.doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
+        benchmark::DoNotOptimize(s.op->GetCache());
+    }
+    state.counters["peak_MB"] = PeakMemoryMB();
+}
+BENCHMARK(BM_CacheBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_Polygons(benchmark::State& state)
 {
+    ResetPeakMemory();
     Session s(int(state.range(0)));
     s.LoadAndBuild();
     for (auto _ : state)
         benchmark::DoNotOptimize(host::BuildPolygons(s.op->GetCache(), s.doc));
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_Polygons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygons)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ExportGlb(benchmark::State& state)
 {
+    ResetPeakMemory();
     Session s(int(state.range(0)));
     s.LoadAndBuild();
     const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
@@ -83,11 +127,13 @@ void BM_ExportGlb(benchmark::State& state)
     }
     std::filesystem::remove(out);
     state.counters["meshes"] = double(scene.meshes.size());
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_ExportGlb)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGlb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Preview(benchmark::State& state)
 {
+    ResetPeakMemory();
     Session s(int(state.range(0)));
     s.LoadAndBuild();
     const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
@@ -99,6 +145,7 @@ void BM_Preview(benchmark::State& state)
         benchmark::DoNotOptimize(image.rgb.data());
     }
     state.counters["triangles"] = double(scene.TriangleCount());
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_Preview)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preview)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+using namespace cinema;
+
 namespace
 {
 const std::string kV2000 = TESSARY_SOURCE_DIR "/examples/carbon-999.mol";

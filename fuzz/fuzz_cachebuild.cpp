@@ -2,8 +2,9 @@
 // molecule file from the rest of the input.
 //
 // Input, in this order:
-//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments,
-//     bond caps;
+//   seven Int32: atom radius mode, display, colour source, preset, bond subdivision, atom segments (taken
+//     modulo 128, negative ones kept: every sphere is the host's polygons, and a run must stay within the
+//     fuzzer's memory limit; GeneratePrimitive's handling of any count is tested on its own), bond caps;
 //   seven doubles (any bits, NaN and infinities included): atom radius, radius scale, scale, bond radius,
 //     double-bond factor, nucleus scale, triple-bond factor;
 //   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen;
@@ -36,23 +37,24 @@ bool Finite(const Vector& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Every position, sphere radius, spline point and tangent the host was handed is a finite number.
+// Every position, sphere point, spline point and tangent in the hierarchy is a finite number.
 void CheckFinite(const BaseObject* op)
 {
     for (; op != nullptr; op = op->GetNext())
     {
         fuzzhost::Check(Finite(op->GetRelPos()), "positions are finite");
-        if (const GeData* radius = op->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD))
-            fuzzhost::Check(std::isfinite(radius->GetFloat()), "radii are finite");
+        if (op->GetType() == Opolygon || op->GetType() == Ospline)
+        {
+            const auto* points = static_cast<const PointObject*>(op);
+            for (Int32 i = 0; i < points->GetPointCount(); ++i)
+                fuzzhost::Check(Finite(points->GetPointR()[i]), "sphere and spline points are finite");
+        }
         if (op->GetType() == Ospline)
         {
             const auto* spline = static_cast<const SplineObject*>(op);
-            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
-            {
-                fuzzhost::Check(Finite(spline->GetPointR()[i]), "spline points are finite");
-                const Tangent* t = spline->GetTangentR();
-                fuzzhost::Check(t == nullptr || (Finite(t[i].vl) && Finite(t[i].vr)), "tangents are finite");
-            }
+            const Tangent* t = spline->GetTangentR();
+            for (Int32 i = 0; t != nullptr && i < spline->GetPointCount(); ++i)
+                fuzzhost::Check(Finite(t[i].vl) && Finite(t[i].vr), "tangents are finite");
         }
         CheckFinite(op->GetDown());
     }
@@ -71,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc->InsertObject(op, nullptr, nullptr);
 
     for (Int32 id : kModes)
-        host::SetUserParameter(op, id, GeData(in.Take<Int32>()));
+    {
+        const Int32 value = in.Take<Int32>();
+        host::SetUserParameter(op, id, GeData(id == OXTESSARY_ATOM_SEGMENTS ? value % 128 : value));
+    }
     for (Int32 id : kSizes)
         host::SetUserParameter(op, id, GeData(in.Take<Float>()));
     const uint8_t switches = in.Take<uint8_t>();

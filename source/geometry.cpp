@@ -56,6 +56,8 @@ BaseObject* MoleculeObject::MakeAtomSphere(const HierarchyHelp* hh, Int atomInde
     if (AtomRadius(atoms[atomIndex], radius))
         bc.SetFloat(PRIM_SPHERE_RAD, radius);
     bc.SetInt32(PRIM_SPHERE_SUB, atomSegments);
+    // The host answers with the sphere made polygons (a polygon object with its UVW tag), which the build takes
+    // as it is: nothing here asks what kind of object it is.
     return GeneratePrimitive(nullptr, Osphere, bc, hh->GetLOD(), false, hh->GetThread());
 }
 

@@ -1,5 +1,6 @@
 // The cache build through the module file: hierarchy, geometry, colours, material slots and failures.
 #include "modulefixture.h"
+#include "spheres.h"
 #include "tessobj.h"
 
 #include "oxtessary.h"
@@ -80,7 +81,7 @@ TEST_F(CacheTest, AtomsAreCentredScaledNamedAndColoured)
     BaseObject* root = Build(op);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"C", "O", "H", "N", "", "", ""}));
-    const auto spheres = OfType(root, Osphere);
+    const auto spheres = OfType(root, Opolygon);
     ASSERT_EQ(spheres.size(), 4u);
     // Centre of the bounding box (0..2, 0..1, -1..0) is (1, 0.5, -0.5).
     ExpectVector(spheres[0]->GetRelPos(), Vector(-50, -25, 25));
@@ -89,9 +90,8 @@ TEST_F(CacheTest, AtomsAreCentredScaledNamedAndColoured)
     ExpectVector(spheres[3]->GetRelPos(), Vector(-50, -25, -25));
     for (BaseObject* s : spheres)
     {
-        EXPECT_EQ(s->GetDataInstance()->GetFloat(PRIM_SPHERE_RAD), 25.0); // radii do not scale with positions
-        EXPECT_EQ(s->GetDataInstance()->GetInt32(PRIM_SPHERE_SUB), 24);
-        EXPECT_EQ(TagTypes(s), std::vector<Int32>{Tphong});
+        EXPECT_TRUE(testutil::IsSphere(s, 25.0, 24)); // radii do not scale with positions
+        EXPECT_EQ(TagTypes(s), (std::vector<Int32>{Tphong, Tuvw}));
         EXPECT_EQ(Color(s).usecolor, 1);
         EXPECT_FALSE(Color(s).xray);
     }
@@ -116,28 +116,23 @@ TEST_F(CacheTest, RadiusModes)
     struct Case
     {
         Int32 mode;
-        bool hasRadius;
-        Float atom;
+        Float atom; // outside the modes: the host's default sphere radius, 100
         Float nucleus;
     };
-    for (const Case& c : {Case{0, true, 35.0, 35.0 * 0.35}, Case{1, true, 38.0, 38.0 * 0.35},
-                          Case{2, true, 60.0, 60.0 * 0.35}, Case{3, true, 10.0, 10.0 * 0.35},
-                          Case{4, true, 85.0, 85.0 * 0.35}, Case{7, false, 0.0, 1.0}, Case{-1, false, 0.0, 1.0}})
+    for (const Case& c :
+         {Case{0, 35.0, 35.0 * 0.35}, Case{1, 38.0, 38.0 * 0.35}, Case{2, 60.0, 60.0 * 0.35},
+          Case{3, 10.0, 10.0 * 0.35}, Case{4, 85.0, 85.0 * 0.35}, Case{7, 100.0, 1.0}, Case{-1, 100.0, 1.0}})
     {
         Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(c.mode));
         BaseObject* root = Build(op);
-        const auto spheres = OfType(root, Osphere);
+        const auto spheres = OfType(root, Opolygon);
         ASSERT_EQ(spheres.size(), 8u);
         BaseObject* carbon = spheres[4];
         BaseObject* carbonNucleus = spheres[3];
         ASSERT_EQ(carbon->GetName(), String("C"));
         ASSERT_EQ(carbonNucleus->GetName(), String("C nucleus"));
-        EXPECT_EQ(carbon->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD) != nullptr, c.hasRadius) << c.mode;
-        if (c.hasRadius)
-        {
-            EXPECT_DOUBLE_EQ(carbon->GetDataInstance()->GetFloat(PRIM_SPHERE_RAD), c.atom) << c.mode;
-        }
-        EXPECT_DOUBLE_EQ(carbonNucleus->GetDataInstance()->GetFloat(PRIM_SPHERE_RAD), c.nucleus) << c.mode;
+        EXPECT_TRUE(testutil::IsSphere(carbon, c.atom, 24)) << c.mode;
+        EXPECT_TRUE(testutil::IsSphere(carbonNucleus, c.nucleus, 24)) << c.mode;
     }
 }
 
@@ -149,7 +144,7 @@ TEST_F(CacheTest, NucleiComeFirstInReverseOrder)
     EXPECT_EQ(Names(root), (std::vector<std::string>{"N nucleus", "H nucleus", "O nucleus", "C nucleus", "C", "O",
                                                      "H", "N", "", "", ""}));
     BaseObject* nucleus = Children(root)[3];
-    EXPECT_EQ(TagTypes(nucleus), std::vector<Int32>{Tphong});
+    EXPECT_EQ(TagTypes(nucleus), (std::vector<Int32>{Tphong, Tuvw}));
     ExpectVector(Color(nucleus).color, Vector(0, 0, 0.5));
     EXPECT_FALSE(Color(nucleus).xray);
     ExpectVector(nucleus->GetRelPos(), Children(root)[4]->GetRelPos());
@@ -163,7 +158,7 @@ TEST_F(CacheTest, BondTubes)
     BaseObject* root = Build(op);
     const auto sweeps = OfType(root, Osweep);
     ASSERT_EQ(sweeps.size(), 3u);
-    const auto spheres = OfType(root, Osphere);
+    const auto spheres = OfType(root, Opolygon);
     struct Case
     {
         Float radius;
@@ -232,7 +227,7 @@ TEST_F(CacheTest, HiddenHydrogensLeaveTheRestInPlace)
     Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     root = Build(op);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"N nucleus", "O nucleus", "C nucleus", "C", "O", "N", "", ""}));
-    ExpectVector(OfType(root, Osphere)[3]->GetRelPos(), carbon);
+    ExpectVector(OfType(root, Opolygon)[3]->GetRelPos(), carbon);
     // The C-H tube is gone; C=O and C#N remain.
     const auto sweeps = OfType(root, Osweep);
     ASSERT_EQ(sweeps.size(), 2u);
@@ -252,7 +247,7 @@ TEST_F(CacheTest, DisplayModes)
     {
         Set(op, OXTESSARY_DISPLAY, GeData(c.display));
         BaseObject* root = Build(op);
-        EXPECT_EQ(OfType(root, Osphere).size(), c.spheres) << c.display;
+        EXPECT_EQ(OfType(root, Opolygon).size(), c.spheres) << c.display;
         EXPECT_EQ(OfType(root, Osweep).size(), c.sweeps) << c.display;
     }
 }
@@ -262,13 +257,13 @@ TEST_F(CacheTest, ColoursBySourceAndPreset)
     BaseObject* op = LoadMolecule(kSmall);
     Set(op, OXTESSARY_COLOR_SOURCE, GeData(Int32(1)));
     Set(op, OXTESSARY_PRESET, GeData(Int32(2)));
-    auto spheres = OfType(Build(op), Osphere);
+    auto spheres = OfType(Build(op), Opolygon);
     ExpectVector(Color(spheres[0]).color, Vector(0.09, 0.09, 0.09)); // carbon
     ExpectVector(Color(spheres[1]).color, Vector(0.36, 0.72, 0.89)); // oxygen
     ExpectVector(Color(spheres[2]).color, Vector(0.95, 0.95, 0.95)); // hydrogen
     ExpectVector(Color(spheres[3]).color, Vector(0.53, 0.35, 1.0));  // nitrogen
     op->GetDataInstance()->SetInt32(OXTESSARY_COLOR_SOURCE, 2);
-    spheres = OfType(Rebuild(op), Osphere);
+    spheres = OfType(Rebuild(op), Opolygon);
     ExpectVector(Color(spheres[0]).color, Vector(0, 0, 0));
     // Sulphur takes the preset's "other" slot.
     BaseObject* sulphur = LoadMolecule(kSingle);
@@ -294,9 +289,9 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     Set(op, OXTESSARY_SHOW_NUCLEUS, host::BoolData(true));
     BaseObject* root = Build(op);
 
-    BaseObject* c = OfType(root, Osphere)[4];
+    BaseObject* c = OfType(root, Opolygon)[4];
     ASSERT_EQ(c->GetName(), String("C"));
-    EXPECT_EQ(TagTypes(c), (std::vector<Int32>{Ttexture, Tphong}));
+    EXPECT_EQ(TagTypes(c), (std::vector<Int32>{Ttexture, Tphong, Tuvw}));
     EXPECT_FALSE(host::HasColorProperties(c)); // a textured atom shows no display colour and no X-ray
     auto* tex = static_cast<TextureTag*>(c->GetFirstTag());
     EXPECT_EQ(host::MaterialOf(tex, doc), carbon);
@@ -306,8 +301,8 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     EXPECT_EQ(t->GetFloat(TEXTURETAG_OFFSETY), 0.0);
     EXPECT_EQ(t->GetFloat(TEXTURETAG_LENGTHX), 1.0); // one tile's length: tiles 1 and 2
     EXPECT_EQ(t->GetFloat(TEXTURETAG_LENGTHY), 0.5);
-    BaseObject* o = OfType(root, Osphere)[5];
-    EXPECT_EQ(TagTypes(o), std::vector<Int32>{Tphong});
+    BaseObject* o = OfType(root, Opolygon)[5];
+    EXPECT_EQ(TagTypes(o), (std::vector<Int32>{Tphong, Tuvw}));
     EXPECT_TRUE(Color(o).xray);
 
     const auto sweeps = OfType(root, Osweep);
@@ -319,7 +314,7 @@ TEST_F(CacheTest, MaterialSlotsTextureAtomsBondsAndNuclei)
     EXPECT_EQ(TagTypes(sweeps[2]), std::vector<Int32>{Tphong});
 
     BaseObject* n = Children(root)[0];
-    EXPECT_EQ(TagTypes(n), (std::vector<Int32>{Tphong, Ttexture}));
+    EXPECT_EQ(TagTypes(n), (std::vector<Int32>{Tphong, Ttexture, Tuvw}));
     EXPECT_EQ(n->GetTag(Ttexture)->GetDataInstance()->GetCount(), 0);
     EXPECT_FALSE(Color(n).xray);
 }
@@ -332,16 +327,17 @@ TEST_F(CacheTest, FirstSlotWinsAndDeletedMaterialsStopApplying)
     AddSlot(op, "C", first);
     AddSlot(op, "O", first);
     BaseObject* root = Build(op);
-    EXPECT_EQ(TagTypes(OfType(root, Osphere)[0]), std::vector<Int32>{Tphong}); // first slot, empty link
-    EXPECT_EQ(TagTypes(OfType(root, Osphere)[1]), (std::vector<Int32>{Ttexture, Tphong}));
+    EXPECT_EQ(TagTypes(OfType(root, Opolygon)[0]),
+              (std::vector<Int32>{Tphong, Tuvw})); // first slot, empty link
+    EXPECT_EQ(TagTypes(OfType(root, Opolygon)[1]), (std::vector<Int32>{Ttexture, Tphong, Tuvw}));
     // A slot switched off applies to nothing.
     Set(op, OXTESSARY_MATERIAL_USE + 40, host::BoolData(false));
-    EXPECT_EQ(TagTypes(OfType(Build(op), Osphere)[1]), std::vector<Int32>{Tphong});
+    EXPECT_EQ(TagTypes(OfType(Build(op), Opolygon)[1]), (std::vector<Int32>{Tphong, Tuvw}));
     Set(op, OXTESSARY_MATERIAL_USE + 40, host::BoolData(true));
     BaseMaterial::Free(first);
     root = Rebuild(op);
-    EXPECT_EQ(TagTypes(OfType(root, Osphere)[1]), std::vector<Int32>{Tphong});
-    EXPECT_TRUE(host::HasColorProperties(OfType(root, Osphere)[1]));
+    EXPECT_EQ(TagTypes(OfType(root, Opolygon)[1]), (std::vector<Int32>{Tphong, Tuvw}));
+    EXPECT_TRUE(host::HasColorProperties(OfType(root, Opolygon)[1]));
 }
 
 TEST_F(CacheTest, CleanCacheIsReturnedUnchanged)
@@ -368,10 +364,13 @@ TEST_F(CacheTest, DumpShowsTheHierarchy)
 {
     BaseObject* root = Build(LoadMolecule(kSingle));
     const std::string dump = host::DumpObject(root, doc, 0);
-    EXPECT_EQ(dump, "{\"type\": 5140,\"name\": \"\",\"position\": [0.0, 0.0, 0.0],\"params\": {},\"tags\": [],"
-                    "\"children\": [{\"type\": 5160,\"name\": \"S\",\"position\": [0.0, 0.0, 0.0],"
-                    "\"color\": {\"rgb\": [1.0, 1.0, 0.18823529411764706], \"mode\": 1, \"xray\": false},"
-                    "\"params\": {\"1110\": 25.0, \"1111\": 24},\"tags\": [{\"type\": 5612}],\"children\": []}]}");
+    EXPECT_EQ(dump,
+              "{\"type\": 5140,\"name\": \"\",\"position\": [0.0, 0.0, 0.0],\"params\": {},\"tags\": [],"
+              "\"children\": [{\"type\": 5100,\"name\": \"S\",\"position\": [0.0, 0.0, 0.0],"
+              "\"color\": {\"rgb\": [1.0, 1.0, 0.18823529411764706], \"mode\": 1, \"xray\": false},"
+              "\"params\": {},\"tags\": [{\"type\": 5612}, {\"type\": 5671}],"
+              "\"mesh\": {\"points\": 266, \"polygons\": 288, \"min\": [-25.0, -25.0, -25.0], "
+              "\"max\": [25.0, 25.0, 25.0]},\"children\": []}]}");
 }
 
 class ShortTableTest : public testutil::ModuleCopyTest

@@ -214,7 +214,7 @@ TEST_F(CliTest, SetAppliesEveryValueKindAsAUserEdit)
     // Atoms only, no hydrogens; the preset change showed preset 2's carbon colour.
     EXPECT_NE(r.err.find("Acetonitrile: 3 atoms, 0 bonds, 4 objects generated in "), std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("\"1110\": 12.5"), std::string::npos);
+    EXPECT_NE(r.out.find("\"min\": [-12.5, -12.5, -12.5], \"max\": [12.5, 12.5, 12.5]"), std::string::npos);
     EXPECT_NE(r.out.find("\"rgb\": [0.09, 0.09, 0.09]"), std::string::npos);
     EXPECT_NE(r.out.find("(20029) = 1.0,0.0,0.25"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(20008) = 3.0  (disabled)"), std::string::npos) << r.out; // bonds hidden

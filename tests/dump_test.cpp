@@ -1,5 +1,6 @@
 // How the scene dump writes values: numbers that read back exactly, strings escaped, and its layout.
 #include "dump.h"
+#include "host.h"
 
 #include <gtest/gtest.h>
 
@@ -85,5 +86,36 @@ TEST(DumpTest, HierarchyObjectsTakeALineAKey)
                                    "}}");
     EXPECT_EQ(WriteJson(root, 0), "{\"type\": 2,\"params\": {\"7\": [1.0, 2.0]},\"children\": [{\"type\": 1,"
                                   "\"children\": []},{\"type\": 1,\"children\": []}]}");
+}
+
+// A polygon object in brief: a sphere of a large molecule has hundreds of points, and the dump of every bundled
+// example would grow many times over.
+TEST(DumpTest, PolygonObjectsShowTheirCountsAndBoundingBoxNotTheirPoints)
+{
+    using namespace cinema;
+    PolygonObject* op = PolygonObject::Alloc(3, 1);
+    ASSERT_NE(op, nullptr);
+    op->SetRelPos(Vector(10, 20, 30)); // the box is in the object's own space
+    op->GetPointW()[0] = Vector(1, -2, 3);
+    op->GetPointW()[1] = Vector(-4, 5, 0.5);
+    op->GetPointW()[2] = Vector(0, 0, -6);
+    op->GetPolygonW()[0] = CPolygon(0, 1, 2);
+    op->InsertTag(UVWTag::Alloc(1));
+    EXPECT_EQ(
+        host::DumpObject(op, nullptr, 0),
+        "{\"type\": 5100,\"name\": \"\",\"position\": [10.0, 20.0, 30.0],\"params\": {},"
+        "\"tags\": [{\"type\": 5671}],"
+        "\"mesh\": {\"points\": 3, \"polygons\": 1, \"min\": [-4.0, -2.0, -6.0], \"max\": [1.0, 5.0, 3.0]},"
+        "\"children\": []}");
+    PolygonObject::Free(op);
+
+    PolygonObject* empty = PolygonObject::Alloc(0, 0);
+    const std::string dump = host::DumpObject(empty, nullptr, 0);
+    EXPECT_NE(
+        dump.find(
+            "\"mesh\": {\"points\": 0, \"polygons\": 0, \"min\": [0.0, 0.0, 0.0], \"max\": [0.0, 0.0, 0.0]}"),
+        std::string::npos)
+        << dump;
+    PolygonObject::Free(empty);
 }
 } // namespace

@@ -95,8 +95,8 @@ TEST_F(EditsTest, SlotsMadeByAScriptBuildAtOnceAndRemadeSlotsStartFresh)
     bc->SetLink(OXTESSARY_MATERIAL_LINK, mat);
     // A build before any pass, and one after, both texture carbon.
     doc->ExecutePasses(nullptr, false, false, true, BUILDFLAGS::NONE);
-    EXPECT_EQ(testutil::TagTypes(Named(op->GetCache(), "C")), (std::vector<Int32>{Ttexture, Tphong}));
-    EXPECT_EQ(testutil::TagTypes(Named(Build(op), "C")), (std::vector<Int32>{Ttexture, Tphong}));
+    EXPECT_EQ(testutil::TagTypes(Named(op->GetCache(), "C")), (std::vector<Int32>{Ttexture, Tphong, Tuvw}));
+    EXPECT_EQ(testutil::TagTypes(Named(Build(op), "C")), (std::vector<Int32>{Ttexture, Tphong, Tuvw}));
     EXPECT_EQ(Data(op)->materialSlotCount, 1);
 
     // Edited, removed, and made again by a script: its starting values, not the removed slot's.

@@ -1,8 +1,10 @@
 // Polygons of generated hierarchies and their glTF export: molecules built through the module file, written
 // to disk, read back, and checked by the Khronos validator.
+#include "exportcheck.h"
 #include "gltf_export.h"
 #include "modulefixture.h"
 #include "polygons.h"
+#include "spheres.h"
 
 #include "oxtessary.h"
 #include "tessobj.h"
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 
 using namespace cinema;
+using namespace exportcheck;
 
 namespace
 {
@@ -29,137 +32,6 @@ const std::string kCaffeine = testutil::SourcePath("examples/caffeine.mol");
 const std::string kCarbon999 = testutil::SourcePath("examples/carbon-999.mol");
 const std::string kSmall = testutil::SourcePath("tests/data/cache/small.mol");   // C, O, H, N; C=O, C-H, C#N
 const std::string kOrders = testutil::SourcePath("tests/data/cache/orders.mol"); // last bond: atom to itself
-const std::string kValidator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
-
-using Matrix = std::array<double, 16>;
-
-Matrix Multiply(const Matrix& a, const Matrix& b)
-{
-    Matrix r{};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k)
-                r[size_t(col * 4 + row)] += a[size_t(k * 4 + row)] * b[size_t(col * 4 + k)];
-    return r;
-}
-
-Vector Transform(const Matrix& m, const Vector& p)
-{
-    return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-}
-
-// The node's matrix in the space of the scene's root's parent.
-Matrix World(const host::MeshScene& scene, Int32 index)
-{
-    Matrix m = scene.nodes[size_t(index)].matrix;
-    for (Int32 p = scene.nodes[size_t(index)].parent; p >= 0; p = scene.nodes[size_t(p)].parent)
-        m = Multiply(scene.nodes[size_t(p)].matrix, m);
-    return m;
-}
-
-// Where the host has the object: the sum of its and its parents' positions (cache objects are not rotated).
-Vector HostPosition(const BaseObject* op)
-{
-    Vector p;
-    for (; op != nullptr; op = op->GetUp())
-        p += op->GetRelPos();
-    return p;
-}
-
-// The hierarchy in order, a parent before its children.
-void Flatten(const BaseObject* op, std::vector<const BaseObject*>& out)
-{
-    out.push_back(op);
-    for (const BaseObject* c = op->GetDown(); c != nullptr; c = c->GetNext())
-        Flatten(c, out);
-}
-
-std::vector<const BaseObject*> Flatten(const BaseObject* root)
-{
-    std::vector<const BaseObject*> out;
-    Flatten(root, out);
-    return out;
-}
-
-size_t IndexOf(const std::vector<const BaseObject*>& objects, const BaseObject* op)
-{
-    return size_t(std::find(objects.begin(), objects.end(), op) - objects.begin());
-}
-
-size_t CountOfType(const host::MeshScene& scene, Int32 type)
-{
-    return size_t(std::count_if(scene.nodes.begin(), scene.nodes.end(), [&](const host::MeshNode& n) {
-        return n.type == type;
-    }));
-}
-
-void ExpectNear(const Vector& a, const Vector& b, double tolerance, const std::string& what)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
-// Every index in range, a unit normal per point.
-void ExpectSoundMeshes(const host::MeshScene& scene)
-{
-    for (size_t m = 0; m < scene.meshes.size(); ++m)
-    {
-        const host::Mesh& mesh = scene.meshes[m];
-        ASSERT_EQ(mesh.normals.size(), mesh.points.size()) << m;
-        EXPECT_FALSE(mesh.triangles.empty()) << m;
-        for (const auto& t : mesh.triangles)
-            for (Int32 i : t)
-                ASSERT_TRUE(i >= 0 && size_t(i) < mesh.points.size()) << "mesh " << m << " index " << i;
-        for (const Vector& n : mesh.normals)
-            ASSERT_NEAR(n.GetLength(), 1.0, 1e-9) << m;
-    }
-}
-
-struct ValidatorRun
-{
-    int status;
-    std::string output;
-};
-
-ValidatorRun RunValidator(const std::string& file)
-{
-    const std::string command = "node '" + kValidator + "' '" + file + "' 2>&1";
-    ValidatorRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-bool ValidatorInstalled()
-{
-    return std::filesystem::exists(testutil::SourcePath("tools/gltf-validator/node_modules/gltf-validator"));
-}
-
-#define SKIP_WITHOUT_VALIDATOR()                                                                             \
-    if (!ValidatorInstalled())                                                                               \
-    GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
-
-tinygltf::Model ReadGlb(const std::string& path)
-{
-    tinygltf::Model model;
-    tinygltf::TinyGLTF reader;
-    std::string error, warning;
-    EXPECT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, path)) << error;
-    return model;
-}
-
-const tinygltf::Material& MaterialOf(const tinygltf::Model& model, const tinygltf::Node& node)
-{
-    return model.materials[size_t(model.meshes[size_t(node.mesh)].primitives[0].material)];
-}
 } // namespace
 
 class ExportTest : public testutil::ModuleTest
@@ -207,11 +79,11 @@ TEST_F(ExportTest, NodesMirrorTheHierarchyInTheFile)
         EXPECT_EQ(node.parent, expectedParent) << i;
         EXPECT_EQ(fileParent[i], expectedParent) << i;
         // Everything without polygons of its own (root, splines) still lands where the host has it.
-        if (node.mesh < 0 || node.type == Osphere)
+        if (node.mesh < 0 || node.type == Opolygon)
             ExpectNear(Transform(World(scene, Int32(i)), Vector()), HostPosition(objects[i]), 1e-9, name);
         EXPECT_EQ(model.nodes[i].mesh >= 0, node.mesh >= 0) << i;
     }
-    EXPECT_EQ(CountOfType(scene, Osphere), 48u); // 24 atoms with their nuclei
+    EXPECT_EQ(CountOfType(scene, Opolygon), 48u); // 24 atoms with their nuclei
     EXPECT_EQ(CountOfType(scene, Osweep), 25u);
 }
 
@@ -222,7 +94,7 @@ TEST_F(ExportTest, EqualAtomsShareOneSphereMesh)
     std::set<Int32> sphereMeshes;
     std::vector<size_t> sphereNodes;
     for (size_t i = 0; i < scene.nodes.size(); ++i)
-        if (scene.nodes[i].type == Osphere)
+        if (scene.nodes[i].type == Opolygon)
         {
             sphereMeshes.insert(scene.nodes[i].mesh);
             sphereNodes.push_back(i);
@@ -260,18 +132,23 @@ TEST_F(ExportTest, SpheresHaveTheirRadiusAndFaceOutwards)
     std::set<Int32> meshes;
     for (size_t i = 0; i < objects.size(); ++i)
     {
-        if (objects[i]->GetType() != Osphere)
+        if (objects[i]->GetType() != Opolygon)
             continue;
-        const Float radius = objects[i]->GetDataInstance()->GetFloat(PRIM_SPHERE_RAD);
+        const Float radius = testutil::SphereRadius(objects[i]);
+        ASSERT_TRUE(testutil::IsSphere(objects[i], radius, 24)) << i;
         radii.insert(radius);
         ASSERT_GE(scene.nodes[i].mesh, 0) << i;
         meshes.insert(scene.nodes[i].mesh);
         const host::Mesh& mesh = scene.meshes[size_t(scene.nodes[i].mesh)];
+        // The mesh is the object's polygons: its points, a quadrangle in two triangles.
+        ASSERT_EQ(mesh.points.size(), size_t(testutil::SpherePoints(24))) << i;
+        EXPECT_EQ(mesh.triangles.size(), size_t(2 * testutil::SpherePolygons(24) - 2 * 24)) << i;
+        EXPECT_EQ(mesh.uvs.size(), mesh.triangles.size()) << i;
         for (size_t p = 0; p < mesh.points.size(); ++p)
         {
-            ASSERT_NEAR(mesh.points[p].GetLength(), radius, 1e-9 * radius) << i;
-            // The normal runs along the radius.
-            ASSERT_NEAR(Dot(mesh.normals[p], mesh.points[p]), radius, 1e-9 * radius) << i;
+            ASSERT_EQ(mesh.points[p], static_cast<const PolygonObject*>(objects[i])->GetPointR()[p]) << i;
+            // Smooth normals, the mean of the faces around a point: close to the radius's direction.
+            ASSERT_GT(Dot(mesh.normals[p], mesh.points[p]), 0.995 * radius) << i;
         }
         for (const auto& t : mesh.triangles)
         {
@@ -415,26 +292,6 @@ TEST_F(ExportTest, ValidatorAcceptsTheExports)
     }
 }
 
-// A node of the file as a matrix: its translation, rotation and scale, or its matrix.
-Matrix FileMatrix(const tinygltf::Node& node)
-{
-    if (!node.matrix.empty())
-    {
-        Matrix m{};
-        std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
-        return m;
-    }
-    const std::vector<double> t = node.translation.empty() ? std::vector<double>{0, 0, 0} : node.translation;
-    const std::vector<double> q = node.rotation.empty() ? std::vector<double>{0, 0, 0, 1} : node.rotation;
-    const std::vector<double> s = node.scale.empty() ? std::vector<double>{1, 1, 1} : node.scale;
-    const double x = q[0], y = q[1], z = q[2], w = q[3];
-    const double r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
-                         2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
-                         2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
-    return {r[0] * s[0], r[1] * s[0], r[2] * s[0], 0, r[3] * s[1], r[4] * s[1], r[5] * s[1], 0,
-            r[6] * s[2], r[7] * s[2], r[8] * s[2], 0, t[0], t[1], t[2], 1};
-}
-
 TEST_F(ExportTest, NodesAreWrittenAsTranslationRotationAndScale)
 {
     // Every node, atoms, bond sweeps (turned and stretched along the bond) and the splines under them, is
@@ -472,233 +329,4 @@ TEST_F(ExportTest, ABondOfAnyLengthPassesTheValidator)
     const ValidatorRun run = RunValidator(Export(scene, "far.glb"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" 0 errors, 0 warnings"), std::string::npos) << run.output;
-}
-
-// Host objects made directly, with the values fuzzed files can hold.
-class ExportEdgeTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { BaseObject::Free(root); }
-
-    BaseObject* Sphere(const char* name, std::optional<Float> radius, std::optional<Int32> segments)
-    {
-        BaseObject* sphere = BaseObject::Alloc(Osphere);
-        sphere->SetName(String(name));
-        if (radius)
-            sphere->GetDataInstance()->SetFloat(PRIM_SPHERE_RAD, *radius);
-        if (segments)
-            sphere->GetDataInstance()->SetInt32(PRIM_SPHERE_SUB, *segments);
-        sphere->InsertUnderLast(root);
-        return sphere;
-    }
-
-    // A bond as the module makes one: a round four-point profile of the radius and a two-point path.
-    BaseObject* Sweep(Float radius, const Vector& from, const Vector& to)
-    {
-        BaseObject* sweep = BaseObject::Alloc(Osweep);
-        sweep->SetRelPos(Vector(5, -3, 2));
-        sweep->GetDataInstance()->SetInt32(SWEEP_START_CAP, 1);
-        sweep->GetDataInstance()->SetInt32(SWEEP_END_CAP, 0);
-        SplineObject* profile = SplineObject::Alloc(4, SPLINETYPE::BEZIER);
-        const Float k = 0.415 * radius;
-        const Vector points[4] = {Vector(radius, 0, 0), Vector(0, radius, 0), Vector(-radius, 0, 0), Vector(0, -radius, 0)};
-        const Vector handles[4] = {Vector(0, k, 0), Vector(-k, 0, 0), Vector(0, -k, 0), Vector(k, 0, 0)};
-        for (int i = 0; i < 4; ++i)
-        {
-            profile->GetPointW()[i] = points[i];
-            profile->GetTangentW()[i] = {-handles[i], handles[i]};
-        }
-        profile->GetDataInstance()->SetBool(SPLINEOBJECT_CLOSED, true);
-        profile->GetDataInstance()->SetInt32(SPLINEOBJECT_INTERPOLATION, SPLINEOBJECT_INTERPOLATION_UNIFORM);
-        profile->GetDataInstance()->SetInt32(SPLINEOBJECT_SUB, 3);
-        SplineObject* path = SplineObject::Alloc(2, SPLINETYPE::LINEAR);
-        path->SetRelPos(Vector(1, 1, 1));
-        path->GetPointW()[0] = from;
-        path->GetPointW()[1] = to;
-        profile->InsertUnder(sweep);
-        path->InsertUnderLast(sweep);
-        sweep->InsertUnderLast(root);
-        return sweep;
-    }
-
-    BaseObject* root = BaseObject::Alloc(Onull);
-    testutil::TempDir dir;
-};
-
-TEST_F(ExportEdgeTest, SphereParametersAreHeldToSaneValues)
-{
-    const Float nan = std::numeric_limits<Float>::quiet_NaN();
-    const Float inf = std::numeric_limits<Float>::infinity();
-    struct Case
-    {
-        std::optional<Float> radius;
-        std::optional<Int32> segments;
-        Float expectedRadius; // 0: no mesh
-        size_t expectedPoints;
-    };
-    // Points of a UV sphere of s segments: two poles and s on each of max(2, s/2) - 1 inner rings.
-    auto points = [](size_t s) { return 2 + s * (std::max<size_t>(2, s / 2) - 1); };
-    const Case cases[] = {
-        {std::nullopt, std::nullopt, 100.0, points(24)}, // the host's defaults
-        {-7.0, 16, 7.0, points(16)},
-        {2.0, 2147483647, 2.0, points(512)},
-        {2.0, -5, 2.0, points(3)},
-        {0.0, 24, 0.0, 0},
-        {nan, 24, 0.0, 0},
-        {inf, 24, 0.0, 0},
-        {1e300, 24, 0.0, 0}, // beyond float range
-    };
-    for (const Case& c : cases)
-        Sphere("s", c.radius, c.segments);
-    const host::MeshScene scene = host::BuildPolygons(root, nullptr);
-    ASSERT_EQ(scene.nodes.size(), 1 + std::size(cases));
-    ExpectSoundMeshes(scene);
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        const host::MeshNode& node = scene.nodes[i + 1];
-        const Case& c = cases[i];
-        ASSERT_EQ(node.mesh >= 0, c.expectedRadius > 0) << i;
-        if (node.mesh < 0)
-            continue;
-        const host::Mesh& mesh = scene.meshes[size_t(node.mesh)];
-        EXPECT_EQ(mesh.points.size(), c.expectedPoints) << i;
-        for (const Vector& p : mesh.points)
-            ASSERT_NEAR(p.GetLength(), c.expectedRadius, 1e-9 * c.expectedRadius) << i;
-    }
-    const std::string file = (dir.Path() / "spheres.glb").string();
-    std::string error;
-    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
-    SKIP_WITHOUT_VALIDATOR();
-    const ValidatorRun run = RunValidator(file);
-    EXPECT_EQ(run.status, 0) << run.output;
-}
-
-TEST_F(ExportEdgeTest, BondsOfOneProfileShareOneTubeWhateverTheirLengthAndDirection)
-{
-    // Length 10 along -Z, +Y and a slant, length 4 along +X; then a bond of length 0 and one with no path.
-    const BaseObject* bonds[] = {
-        Sweep(2.0, Vector(0, 0, 10), Vector(0, 0, 0)), Sweep(2.0, Vector(3, 0, 0), Vector(3, 10, 0)),
-        Sweep(2.0, Vector(0, 0, 0), Vector(6, 8, 0)),  Sweep(2.0, Vector(-2, 0, 0), Vector(2, 0, 0)),
-        Sweep(2.0, Vector(1, 2, 3), Vector(1, 2, 3)),
-    };
-    BaseObject* pathless = Sweep(2.0, Vector(), Vector(1, 0, 0));
-    BaseObject* path = pathless->GetDown()->GetNext();
-    path->Remove();
-    BaseObject::Free(path);
-
-    const std::vector<const BaseObject*> objects = Flatten(root);
-    const host::MeshScene scene = host::BuildPolygons(root, nullptr);
-    ASSERT_EQ(scene.nodes.size(), objects.size());
-    ExpectSoundMeshes(scene);
-    std::set<Int32> meshes;
-    for (size_t b = 0; b < 4; ++b)
-    {
-        const size_t i = IndexOf(objects, bonds[b]);
-        meshes.insert(scene.nodes[i].mesh);
-        // The tube is made of length 1: its ends land on the path's ends, and the splines where the host has
-        // them.
-        const auto* pathObject = static_cast<const SplineObject*>(bonds[b]->GetDown()->GetNext());
-        const Vector from = HostPosition(pathObject) + pathObject->GetPointR()[0];
-        const Vector to = HostPosition(pathObject) + pathObject->GetPointR()[1];
-        const Matrix world = World(scene, Int32(i));
-        ExpectNear(Transform(world, Vector(0, 0, 0)), from, 1e-9, "start " + std::to_string(b));
-        ExpectNear(Transform(world, Vector(0, 0, 1)), to, 1e-9, "end " + std::to_string(b));
-        for (size_t child : {i + 1, i + 2})
-            ExpectNear(Transform(World(scene, Int32(child)), Vector()), HostPosition(objects[child]), 1e-9,
-                       "spline " + std::to_string(child));
-    }
-    ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_GE(*meshes.begin(), 0);
-    EXPECT_EQ(scene.meshes.size(), 1u);
-    const Int64 perTube = Int64(scene.meshes[0].triangles.size());
-    EXPECT_EQ(scene.nodes[IndexOf(objects, bonds[4])].mesh, -1);
-    EXPECT_EQ(scene.nodes[IndexOf(objects, pathless)].mesh, -1);
-    EXPECT_EQ(scene.TriangleCount(), 4 * perTube);
-    // 16 points around: the side, and the start cap only.
-    EXPECT_EQ(perTube, 2 * 16 + 16);
-
-    const std::string file = (dir.Path() / "bonds.glb").string();
-    std::string error;
-    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
-    SKIP_WITHOUT_VALIDATOR();
-    const ValidatorRun run = RunValidator(file);
-    EXPECT_EQ(run.status, 0) << run.output;
-}
-
-TEST_F(ExportEdgeTest, EveryTranslationRotationAndScaleComesBackFromTheFile)
-{
-    // Turns by half a circle about each axis (the quaternion from each diagonal term), a mirror, axes of
-    // scale 0 and a plain move.
-    const Matrix matrices[] = {
-        {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 1, 2, 3, 1},        // half a turn about x
-        {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1},        // about y
-        {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},        // about z
-        {0, 0, 2, 0, 3, 0, 0, 0, 0, 1e16, 0, 0, -5, 0, 0, 1},      // a turn with scales 2, 3 and 1e16
-        {-2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},         // a mirror
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1},          // two axes of scale 0
-        {0.6, 0.8, 0, 0, -0.8, 0.6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, // one
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 1},          // all three
-        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1},          // a move
-    };
-    host::MeshScene scene;
-    for (const Matrix& m : matrices)
-    {
-        host::MeshNode node;
-        node.matrix = m;
-        scene.nodes.push_back(node);
-    }
-    const std::string file = (dir.Path() / "trs.glb").string();
-    std::string error;
-    ASSERT_TRUE(host::ExportGlb(scene, file, &error)) << error;
-    const tinygltf::Model model = ReadGlb(file);
-    ASSERT_EQ(model.nodes.size(), std::size(matrices));
-    for (size_t i = 0; i < std::size(matrices); ++i)
-    {
-        EXPECT_TRUE(model.nodes[i].matrix.empty()) << i;
-        const Matrix got = FileMatrix(model.nodes[i]);
-        for (size_t k = 0; k < 16; ++k)
-            EXPECT_NEAR(got[k], matrices[i][k], 1e-12 * std::max(1.0, std::fabs(matrices[i][k])))
-                << "node " << i << " [" << k << "]";
-    }
-    EXPECT_TRUE(model.nodes.back().rotation.empty() && model.nodes.back().scale.empty());
-    SKIP_WITHOUT_VALIDATOR();
-    const ValidatorRun run = RunValidator(file);
-    EXPECT_EQ(run.status, 0) << run.output;
-}
-
-TEST_F(ExportEdgeTest, ExportRefusesWhatWouldMakeABadFile)
-{
-    host::MeshScene sound;
-    sound.meshes.push_back({{Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)},
-                            {Vector(0, 0, 1), Vector(0, 0, 1), Vector(0, 0, 1)},
-                            {{0, 1, 2}}});
-    sound.nodes.push_back(host::MeshNode{});
-    sound.nodes[0].mesh = 0;
-    using Scene = host::MeshScene;
-    struct Case
-    {
-        const char* what;
-        void (*spoil)(Scene&, std::string& path);
-        const char* message;
-    };
-    const Case cases[] = {
-        {"index out of range", [](Scene& s, std::string&) { s.meshes[0].triangles[0][1] = 3; }, "range"},
-        {"NaN point", [](Scene& s, std::string&) { s.meshes[0].points[1].x = std::nan(""); }, "finite"},
-        {"parent after child", [](Scene& s, std::string&) { s.nodes[0].parent = 0; }, "not an earlier node"},
-        {"mesh out of range", [](Scene& s, std::string&) { s.nodes[0].mesh = 1; }, "out of range"},
-        {"unwritable path", [](Scene&, std::string& path) { path += "/missing/x.glb"; }, "cannot write"},
-    };
-    for (const Case& c : cases)
-    {
-        host::MeshScene scene = sound;
-        std::string path = (dir.Path() / "bad.glb").string();
-        std::filesystem::remove(path);
-        c.spoil(scene, path);
-        std::string error;
-        EXPECT_FALSE(host::ExportGlb(scene, path, &error)) << c.what;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << " [" << c.message << "]: " << error;
-        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
-    }
-    std::string error;
-    EXPECT_TRUE(host::ExportGlb(sound, (dir.Path() / "good.glb").string(), &error)) << error;
 }

@@ -51,28 +51,24 @@ bool Finite(const Vector& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Every number the host was handed in the hierarchy: positions, radii, spline points and tangents.
+// Every number the host was handed in the hierarchy: positions, sphere points, spline points and tangents.
 void ExpectAllFinite(const BaseObject* op)
 {
     for (; op != nullptr; op = op->GetNext())
     {
         const std::string name(host::TextOf(op->GetName()));
         EXPECT_TRUE(Finite(op->GetRelPos())) << name;
-        if (const GeData* r = op->GetDataInstance()->GetDataPointer(PRIM_SPHERE_RAD))
+        if (op->GetType() == Ospline || op->GetType() == Opolygon)
         {
-            EXPECT_TRUE(std::isfinite(r->GetFloat())) << name;
+            const auto* points = static_cast<const PointObject*>(op);
+            for (Int32 i = 0; i < points->GetPointCount(); ++i)
+                EXPECT_TRUE(Finite(points->GetPointR()[i])) << name;
         }
         if (op->GetType() == Ospline)
         {
             const auto* spline = static_cast<const SplineObject*>(op);
-            for (Int32 i = 0; i < spline->GetPointCount(); ++i)
-            {
-                EXPECT_TRUE(Finite(spline->GetPointR()[i])) << name;
-                if (spline->GetTangentR() != nullptr)
-                {
-                    EXPECT_TRUE(Finite(spline->GetTangentR()[i].vl) && Finite(spline->GetTangentR()[i].vr));
-                }
-            }
+            for (Int32 i = 0; i < spline->GetPointCount() && spline->GetTangentR() != nullptr; ++i)
+                EXPECT_TRUE(Finite(spline->GetTangentR()[i].vl) && Finite(spline->GetTangentR()[i].vr));
         }
         ExpectAllFinite(op->GetDown());
     }
@@ -247,7 +243,8 @@ TEST_F(HostileTest, FiniteMoleculesKeepTheirExactPositions)
     }
     const Vector centre((hi.x - lo.x) * 0.5 + lo.x, (hi.y - lo.y) * 0.5 + lo.y, (hi.z - lo.z) * 0.5 + lo.z);
     Int i = 0;
-    for (const BaseObject* c = root->GetDown(); c != nullptr && c->GetType() == Osphere; c = c->GetNext(), ++i)
+    for (const BaseObject* c = root->GetDown(); c != nullptr && c->GetType() == Opolygon;
+         c = c->GetNext(), ++i)
     {
         const AtomRecord& a = mol->atoms[i];
         EXPECT_EQ(c->GetRelPos(), Vector((a.x - centre.x) * 100.0, (a.y - centre.y) * 100.0,

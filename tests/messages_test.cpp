@@ -273,7 +273,7 @@ TEST_F(MessagesTest, GeneratedObjectsHearTheirUpdate)
                 : std::vector<Int32>{MSG_UPDATE};
         EXPECT_EQ(heard, expected) << host::TextOf(c->GetName());
         nuclei += nucleus;
-        spheres += !nucleus && c->GetType() == Osphere;
+        spheres += !nucleus && c->GetType() == Opolygon;
         sweeps += c->GetType() == Osweep;
         // A sweep's profile and path are told that their points were written.
         for (BaseObject* part = c->GetDown(); part != nullptr; part = part->GetNext())

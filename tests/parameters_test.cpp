@@ -1,6 +1,7 @@
 // Each build parameter with a value other than its default, seen where the build puts it, through the module
 // file: defaults alone would let a parameter that never reaches the build pass.
 #include "modulefixture.h"
+#include "spheres.h"
 
 #include "oxtessary.h"
 
@@ -24,10 +25,10 @@ TEST_F(ParametersTest, SegmentsReachEverySphere)
     Set(op, OXTESSARY_ATOM_SEGMENTS, GeData(Int32(7)));
     int spheres = 0;
     for (BaseObject* c = Build(op)->GetDown(); c != nullptr; c = c->GetNext())
-        if (c->GetType() == Osphere)
+        if (c->GetType() == Opolygon)
         {
             ++spheres;
-            EXPECT_EQ(c->GetDataInstance()->GetInt32(PRIM_SPHERE_SUB), 7) << host::TextOf(c->GetName());
+            EXPECT_TRUE(testutil::IsSphere(c, testutil::SphereRadius(c), 7)) << host::TextOf(c->GetName());
         }
     EXPECT_EQ(spheres, 8);
 }

@@ -39,6 +39,7 @@ using namespace cinema;
     static_assert(std::is_same_v<decltype(static_cast<__VA_ARGS__>(&function)), __VA_ARGS__>, #function)
 
 // ---- Node types, plug-in info flags, execution priorities.
+PROBE_DEFINE(Opolygon, 5100);
 PROBE_DEFINE(Ospline, 5101);
 PROBE_DEFINE(Osweep, 5118);
 PROBE_DEFINE(Onull, 5140);
@@ -47,6 +48,7 @@ PROBE_DEFINE(Tpoint, 5600);
 PROBE_DEFINE(Tphong, 5612);
 PROBE_DEFINE(Ttexture, 5616);
 PROBE_DEFINE(Ttangent, 5617);
+PROBE_DEFINE(Tuvw, 5671);
 PROBE_DEFINE(Mbase, 5702);
 PROBE_DEFINE(Mmaterial, 5703);
 PROBE_DEFINE(CTbase, 5350);
@@ -221,6 +223,13 @@ PROBE_DEFINE(BASEBITMAP_DATA_GUIPIXELRATIO, 100);
 // ---- Parameters of host objects, tags and materials (the description headers name them globally).
 PROBE_VALUE(::PRIM_SPHERE_RAD, 1110);
 PROBE_VALUE(::PRIM_SPHERE_SUB, 1111);
+PROBE_VALUE(::PRIM_SPHERE_TYPE, 1112);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_STANDARD, 0);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_TETRA, 1);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_HEXA, 2);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_OCTA, 3);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_ICOSA, 4);
+PROBE_VALUE(::PRIM_SPHERE_TYPE_HEMISPHERE, 5);
 PROBE_VALUE(::SPLINEOBJECT_INTERPOLATION, 1001);
 PROBE_VALUE(::SPLINEOBJECT_CLOSED, 1002);
 PROBE_VALUE(::SPLINEOBJECT_SUB, 1003);
@@ -350,6 +359,43 @@ PROBE_FUNCTION(BaseObject::SetColorProperties, void (BaseObject::*)(ObjectColorP
 PROBE_FUNCTION(BaseObject::GetColorProperties, void (BaseObject::*)(ObjectColorProperties*) const);
 PROBE_FUNCTION(BaseObject::CheckCache, Bool (BaseObject::*)(const HierarchyHelp*) const);
 PROBE_FUNCTION(BaseObject::IsDirty, Bool (BaseObject::*)(DIRTYFLAGS) const);
+// Points objects: polygon objects and splines share their points through PointObject.
+static_assert(std::is_base_of_v<BaseObject, PointObject> && std::is_base_of_v<PointObject, PolygonObject> &&
+              std::is_base_of_v<PointObject, SplineObject>);
+PROBE_FUNCTION(PointObject::GetPointR, const Vector* (PointObject::*)() const);
+PROBE_FUNCTION(PointObject::GetPointW, Vector* (PointObject::*)());
+PROBE_FUNCTION(PointObject::GetPointCount, Int32 (PointObject::*)() const);
+PROBE_FUNCTION(PolygonObject::Alloc, PolygonObject* (*)(Int32, Int32));
+PROBE_FUNCTION(PolygonObject::Free, void (*)(PolygonObject*&));
+PROBE_FUNCTION(PolygonObject::GetPolygonR, const CPolygon* (PolygonObject::*)() const);
+PROBE_FUNCTION(PolygonObject::GetPolygonW, CPolygon* (PolygonObject::*)());
+PROBE_FUNCTION(PolygonObject::GetPolygonCount, Int32 (PolygonObject::*)() const);
+// A polygon: four point indices, a triangle made with three.
+static_assert(std::is_same_v<decltype(CPolygon::a), Int32> && std::is_same_v<decltype(CPolygon::b), Int32> &&
+              std::is_same_v<decltype(CPolygon::c), Int32> && std::is_same_v<decltype(CPolygon::d), Int32>);
+static_assert(sizeof(CPolygon) == 4 * sizeof(Int32));
+static_assert(std::is_default_constructible_v<CPolygon> &&
+              std::is_constructible_v<CPolygon, Int32, Int32, Int32> &&
+              std::is_constructible_v<CPolygon, Int32, Int32, Int32, Int32>);
+PROBE_FUNCTION(CPolygon::IsTriangle, Bool (CPolygon::*)() const);
+// UVW tags: a variable tag of one UVWStruct per polygon.
+static_assert(std::is_base_of_v<BaseTag, VariableTag> && std::is_base_of_v<VariableTag, UVWTag>);
+PROBE_FUNCTION(VariableTag::GetDataCount, Int32 (VariableTag::*)() const);
+PROBE_FUNCTION(UVWTag::Alloc, UVWTag* (*)(Int32));
+PROBE_FUNCTION(UVWTag::Free, void (*)(UVWTag*&));
+PROBE_FUNCTION(UVWTag::GetSlow, UVWStruct (UVWTag::*)(Int32));
+PROBE_FUNCTION(UVWTag::SetSlow, void (UVWTag::*)(Int32, const UVWStruct&));
+PROBE_FUNCTION(UVWTag::GetDataAddressR, ConstUVWHandle (UVWTag::*)() const);
+PROBE_FUNCTION(UVWTag::GetDataAddressW, UVWHandle (UVWTag::*)());
+PROBE_FUNCTION(UVWTag::Get, void (*)(ConstUVWHandle, Int32, UVWStruct&));
+PROBE_FUNCTION(UVWTag::Set, void (*)(UVWHandle, Int32, const UVWStruct&));
+static_assert(std::is_same_v<UVWHandle, void*> && std::is_same_v<ConstUVWHandle, const void*>);
+static_assert(std::is_same_v<decltype(UVWStruct::a), Vector> &&
+              std::is_same_v<decltype(UVWStruct::b), Vector> &&
+              std::is_same_v<decltype(UVWStruct::c), Vector> &&
+              std::is_same_v<decltype(UVWStruct::d), Vector>);
+static_assert(std::is_constructible_v<UVWStruct, const Vector&, const Vector&, const Vector&> &&
+              std::is_constructible_v<UVWStruct, const Vector&, const Vector&, const Vector&, const Vector&>);
 PROBE_FUNCTION(SplineObject::Alloc, SplineObject* (*)(Int32, SPLINETYPE));
 PROBE_FUNCTION(SplineObject::GetPointW, Vector* (SplineObject::*)());
 PROBE_FUNCTION(SplineObject::GetTangentW, Tangent* (SplineObject::*)());

@@ -15,7 +15,7 @@ const std::string kSingle = testutil::SourcePath("tests/data/cache/single.mol");
 BaseObject* Sphere(const BaseObject* root, const char* name)
 {
     for (BaseObject* c = root != nullptr ? root->GetDown() : nullptr; c != nullptr; c = c->GetNext())
-        if (c->GetType() == Osphere && c->GetName() == String(name))
+        if (c->GetType() == Opolygon && c->GetName() == String(name))
             return c;
     return nullptr;
 }
@@ -97,7 +97,7 @@ TEST_F(SlotsTest, EveryMappingValueReachesTheAtomsTag)
         SCOPED_TRACE(c.element);
         BaseObject* sphere = Sphere(root, c.element);
         ASSERT_NE(sphere, nullptr);
-        ASSERT_EQ(TagTypes(sphere), (std::vector<Int32>{Ttexture, Tphong}));
+        ASSERT_EQ(TagTypes(sphere), (std::vector<Int32>{Ttexture, Tphong, Tuvw}));
         auto* tag = static_cast<TextureTag*>(sphere->GetFirstTag());
         EXPECT_EQ(host::MaterialOf(tag, doc), materials[i]);
         const BaseContainer* t = tag->GetDataInstance();
@@ -126,7 +126,7 @@ TEST_F(SlotsTest, EveryMappingValueReachesTheAtomsTag)
 
 TEST_F(SlotsTest, AnAtomWhoseTextureTagIsRefusedGetsNothing)
 {
-    // The sphere's Phong tag is the build's first tag, its texture tag the second.
+    // The sphere's Phong tag is the build's first tag, its texture tag the second (its UVW tag came with it).
     BaseObject* op = LoadMolecule(kSingle);
     AddSlot(op, "S", NewMaterial("Sulphur"));
     Set(op, OXTESSARY_XRAY, GeData(true));
@@ -136,7 +136,7 @@ TEST_F(SlotsTest, AnAtomWhoseTextureTagIsRefusedGetsNothing)
     host::Faults::Clear();
     BaseObject* sphere = Sphere(root, "S");
     ASSERT_NE(sphere, nullptr);
-    EXPECT_EQ(TagTypes(sphere), std::vector<Int32>{Tphong});
+    EXPECT_EQ(TagTypes(sphere), (std::vector<Int32>{Tphong, Tuvw}));
     EXPECT_FALSE(host::HasColorProperties(sphere));
 
     // Nuclei and bonds keep the display colour they already had.
@@ -151,11 +151,17 @@ TEST_F(SlotsTest, AnAtomWhoseTextureTagIsRefusedGetsNothing)
     root = Build(small);
     host::Faults::Clear();
     ASSERT_NE(root, nullptr);
+    int nuclei = 0;
     for (BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
     {
-        EXPECT_EQ(c->GetTagCount(), 0) << host::TextOf(c->GetName());
+        // Only the spheres' UVW tags, which came with them.
+        const bool sphere = c->GetType() == Opolygon;
+        nuclei += sphere && std::string(host::TextOf(c->GetName())).find(" nucleus") != std::string::npos;
+        EXPECT_EQ(TagTypes(c), sphere ? std::vector<Int32>{Tuvw} : std::vector<Int32>{})
+            << host::TextOf(c->GetName());
         EXPECT_TRUE(host::HasColorProperties(c)) << host::TextOf(c->GetName());
     }
+    EXPECT_EQ(nuclei, 4);
 }
 
 TEST_F(SlotsTest, SlotsMadeByAScriptGetTheirStartingValuesAndKeepTheUsers)

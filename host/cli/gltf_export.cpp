@@ -2,6 +2,7 @@
 // needs no second copy of itself in memory, and the few shared meshes follow in the binary chunk.
 #include "gltf_export.h"
 #include "glbwriter.h"
+#include "gltf_accessors.h"
 
 #include <algorithm>
 #include <array>
@@ -195,6 +196,13 @@ std::string CheckScene(const MeshScene& scene)
             for (Int32 index : triangle)
                 if (index < 0 || size_t(index) >= mesh.points.size())
                     return which + " has a triangle index out of range: " + std::to_string(index);
+        if (!mesh.uvs.empty() && mesh.uvs.size() != mesh.triangles.size())
+            return which + " has texture coordinates for " + std::to_string(mesh.uvs.size()) + " of " +
+                   std::to_string(mesh.triangles.size()) + " triangles";
+        for (const auto& corners : mesh.uvs)
+            for (const auto& uv : corners)
+                if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]))
+                    return which + " has a texture coordinate that is not a finite float";
     }
     for (size_t n = 0; n < scene.nodes.size(); ++n)
     {
@@ -330,82 +338,11 @@ void WriteMaterial(JsonWriter& json, const ModelPlan::Look& look)
     json.EndObject();
 }
 
-// The binary chunk: per geometry its positions, normals and indices, each view on a 4-byte boundary.
+// The accessors of one geometry; texcoord is -1 when it has no texture coordinates.
 struct Geometry
 {
-    int position, normal, indices; // accessors
+    int position, normal, texcoord, indices;
 };
-
-class BinaryLayout
-{
-  public:
-    std::vector<unsigned char> bytes;
-    struct View
-    {
-        size_t offset, length;
-        int target;
-    };
-    std::vector<View> views;
-
-    int Add(const void* data, size_t size, int target)
-    {
-        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
-        views.push_back({bytes.size(), size, target});
-        const auto* b = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), b, b + size);
-        return int(views.size()) - 1;
-    }
-};
-
-constexpr int kArrayBuffer = 34962, kElementArrayBuffer = 34963;
-constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
-
-// Floats with their exact minimum and maximum, as the validator compares them with the data.
-void WriteVec3Accessor(JsonWriter& json, BinaryLayout& binary, const std::vector<Vector>& values)
-{
-    std::vector<float> data;
-    data.reserve(values.size() * 3);
-    for (const Vector& v : values)
-        data.insert(data.end(), {float(v.x), float(v.y), float(v.z)});
-    double lo[3] = {double(FLT_MAX), double(FLT_MAX), double(FLT_MAX)}, hi[3] = {-lo[0], -lo[1], -lo[2]};
-    for (size_t i = 0; i < data.size(); ++i)
-    {
-        lo[i % 3] = std::min(lo[i % 3], double(data[i]));
-        hi[i % 3] = std::max(hi[i % 3], double(data[i]));
-    }
-    json.BeginObject();
-    json.Key("bufferView").Int(binary.Add(data.data(), data.size() * sizeof(float), kArrayBuffer));
-    json.Key("componentType").Int(kFloat);
-    json.Key("type").String("VEC3");
-    json.Key("count").Int(Int64(values.size()));
-    json.Key("min").Numbers(lo, 3);
-    json.Key("max").Numbers(hi, 3);
-    json.EndObject();
-}
-
-// Short indices while they fit; 65535 is the restart value, which a triangle list may not use.
-void WriteIndexAccessor(JsonWriter& json, BinaryLayout& binary, const Mesh& mesh)
-{
-    const bool shortIndices = mesh.points.size() <= 65535;
-    std::vector<std::uint16_t> shorts;
-    std::vector<std::uint32_t> ints;
-    for (const auto& triangle : mesh.triangles)
-        for (Int32 index : triangle)
-        {
-            if (shortIndices)
-                shorts.push_back(std::uint16_t(index));
-            else
-                ints.push_back(std::uint32_t(index));
-        }
-    json.BeginObject();
-    json.Key("bufferView")
-        .Int(shortIndices ? binary.Add(shorts.data(), shorts.size() * 2, kElementArrayBuffer)
-                          : binary.Add(ints.data(), ints.size() * 4, kElementArrayBuffer));
-    json.Key("componentType").Int(shortIndices ? kUnsignedShort : kUnsignedInt);
-    json.Key("type").String("SCALAR");
-    json.Key("count").Int(Int64(mesh.triangles.size() * 3));
-    json.EndObject();
-}
 
 void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan, BinaryLayout& binary)
 {
@@ -444,14 +381,25 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
     for (const ModelPlan::Look& look : plan.materials)
         WriteMaterial(json, look);
     json.EndArray();
-    // Accessors 3g, 3g + 1 and 3g + 2 are the positions, normals and indices of geometry g.
+    // Each geometry's accessors in turn: positions, normals, texture coordinates when it has them, indices.
+    std::vector<Geometry> accessors;
+    int next = 0;
+    for (int g : plan.geometries)
+    {
+        const bool uvs = !scene.meshes[size_t(g)].uvs.empty();
+        accessors.push_back({next, next + 1, uvs ? next + 2 : -1, next + (uvs ? 3 : 2)});
+        next += uvs ? 4 : 3;
+    }
     json.Key("meshes").BeginArray();
     for (const ModelPlan::GltfMesh& mesh : plan.meshes)
     {
+        const Geometry& geometry = accessors[size_t(mesh.geometry)];
         json.BeginObject().Key("primitives").BeginArray().BeginObject();
         json.Key("attributes").BeginObject();
-        json.Key("POSITION").Int(3 * mesh.geometry).Key("NORMAL").Int(3 * mesh.geometry + 1).EndObject();
-        json.Key("indices").Int(3 * mesh.geometry + 2);
+        json.Key("POSITION").Int(geometry.position).Key("NORMAL").Int(geometry.normal);
+        if (geometry.texcoord >= 0) json.Key("TEXCOORD_0").Int(geometry.texcoord);
+        json.EndObject();
+        json.Key("indices").Int(geometry.indices);
         json.Key("material").Int(mesh.material);
         json.Key("mode").Int(4); // triangles
         json.EndObject().EndArray().EndObject();
@@ -460,10 +408,11 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
     json.Key("accessors").BeginArray();
     for (int g : plan.geometries)
     {
-        const Mesh& mesh = scene.meshes[size_t(g)];
-        WriteVec3Accessor(json, binary, mesh.points);
-        WriteVec3Accessor(json, binary, mesh.normals);
-        WriteIndexAccessor(json, binary, mesh);
+        const Vertices vertices = VerticesOf(scene.meshes[size_t(g)]);
+        WriteVec3Accessor(json, binary, vertices.points);
+        WriteVec3Accessor(json, binary, vertices.normals);
+        if (!vertices.uvs.empty()) WriteVec2Accessor(json, binary, vertices.uvs);
+        WriteIndexAccessor(json, binary, vertices);
     }
     json.EndArray();
     json.Key("bufferViews").BeginArray();

@@ -23,6 +23,8 @@ const char* TypeName(Int32 type)
             return "Null";
         case Osphere:
             return "Sphere";
+        case Opolygon:
+            return "Polygon";
         case Osweep:
             return "Sweep";
         case Ospline:
@@ -163,7 +165,7 @@ BuildCounts CountBuilt(const BaseObject* cache)
     {
         const std::string_view name = host::TextOf(c->GetName());
         const bool nucleus = name.size() >= 8 && name.substr(name.size() - 8) == " nucleus";
-        counts.atoms += c->GetType() == Osphere && !nucleus;
+        counts.atoms += (c->GetType() == Opolygon || c->GetType() == Osphere) && !nucleus;
         counts.bonds += c->GetType() == Osweep;
     }
     counts.objects = CountObjects(cache);

@@ -5,6 +5,7 @@
 #include "host.h"
 #include "nodes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -87,6 +88,24 @@ void AddSplineData(const SplineObject& spline, Json& out)
         for (Int32 i = 0; i < spline.GetPointCount(); ++i)
             tangents.push_back(Json::array({Vec(t[i].vl), Vec(t[i].vr)}));
     }
+}
+
+// A polygon object in brief: its counts and the bounding box of its points in its own space (zero when it has
+// none); every point would make a dump of a large molecule many megabytes long.
+void AddMeshSummary(const PolygonObject& polygons, Json& out)
+{
+    const Vector* p = polygons.GetPointR();
+    const Int32 count = p != nullptr ? polygons.GetPointCount() : 0;
+    Vector lo = count > 0 ? p[0] : Vector(), hi = lo;
+    for (Int32 i = 1; i < count; ++i)
+    {
+        lo = Vector(std::min(lo.x, p[i].x), std::min(lo.y, p[i].y), std::min(lo.z, p[i].z));
+        hi = Vector(std::max(hi.x, p[i].x), std::max(hi.y, p[i].y), std::max(hi.z, p[i].z));
+    }
+    out["mesh"] = {{"points", polygons.GetPointCount()},
+                   {"polygons", polygons.GetPolygonCount()},
+                   {"min", Vec(lo)},
+                   {"max", Vec(hi)}};
 }
 
 // Floats in their shortest round-trip form. nlohmann-json's Grisu2 sometimes gives one digit more than needed
@@ -196,6 +215,8 @@ Json ObjectJson(const BaseObject* op, const BaseDocument* doc)
         tags.push_back(Tag(tag, doc));
     if (auto* spline = dynamic_cast<const SplineObject*>(op))
         AddSplineData(*spline, out);
+    else if (auto* polygons = dynamic_cast<const PolygonObject*>(op))
+        AddMeshSummary(*polygons, out);
     Json& children = out["children"] = Json::array();
     for (const BaseObject* child = op->GetDown(); child != nullptr; child = child->GetNext())
         children.push_back(ObjectJson(child, doc));

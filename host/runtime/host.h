@@ -146,9 +146,9 @@ public:
 enum class AllocKind
 {
     Memory, // the allocator behind arrays and NewObj
-    Object, // objects, splines and generated primitives
+    Object, // objects, splines, polygon objects and generated primitives
     Tag,
-    VariableData, // the point and tangent data of a spline
+    VariableData, // point and tangent data of splines, points and polygons of polygon objects, UVW tags
     DescriptionEntry,
     Any,
 };

@@ -1,6 +1,8 @@
-// Objects and what hangs on them: tags (texture tags with their material link), materials, splines, the
-// primitives the host generates, and the cache an object carries.
+// Objects and what hangs on them: tags (texture tags with their material link, UVW tags), materials, splines,
+// polygon objects, and the cache an object carries.
 #include "nodes.h"
+
+#include <cstring>
 
 namespace cinema
 {
@@ -12,6 +14,8 @@ BaseTag* BaseTag::Alloc(Int32 type)
         return nullptr;
     if (type == Ttexture)
         return new TextureTag();
+    if (type == Tuvw)
+        return new UVWTag(0);
     return new BaseTag(type);
 }
 
@@ -55,6 +59,63 @@ BaseMaterial* TextureTag::GetMaterial(Bool ignoredoc) const
     if (!ignoredoc && doc == nullptr)
         return nullptr;
     return host::MaterialOf(this, doc);
+}
+
+UVWTag::UVWTag(Int32 count) : VariableTag(Tuvw, count), _uvw(size_t(count) * 12, 0.0f) {}
+
+UVWTag* UVWTag::Alloc(Int32 count)
+{
+    // A variable tag is its data: refused as the points of a polygon object are.
+    if (count < 0 || !host::Faults::Allow(host::AllocKind::VariableData))
+        return nullptr;
+    return new UVWTag(count);
+}
+
+void UVWTag::Free(UVWTag*& bl)
+{
+    BaseTag* tag = bl;
+    BaseTag::Free(tag);
+    bl = nullptr;
+}
+
+ConstUVWHandle UVWTag::GetDataAddressR() const
+{
+    return _uvw.empty() ? nullptr : _uvw.data();
+}
+
+UVWHandle UVWTag::GetDataAddressW()
+{
+    return _uvw.empty() ? nullptr : _uvw.data();
+}
+
+void UVWTag::Get(ConstUVWHandle dataptr, Int32 i, UVWStruct& res)
+{
+    const Float32* f = static_cast<const Float32*>(dataptr) + size_t(i) * 12;
+    res = UVWStruct(Vector(f[0], f[1], f[2]), Vector(f[3], f[4], f[5]), Vector(f[6], f[7], f[8]),
+                    Vector(f[9], f[10], f[11]));
+}
+
+void UVWTag::Set(UVWHandle dataptr, Int32 i, const UVWStruct& s)
+{
+    Float32* f = static_cast<Float32*>(dataptr) + size_t(i) * 12;
+    const Float32 values[12] = {Float32(s.a.x), Float32(s.a.y), Float32(s.a.z), Float32(s.b.x),
+                                Float32(s.b.y), Float32(s.b.z), Float32(s.c.x), Float32(s.c.y),
+                                Float32(s.c.z), Float32(s.d.x), Float32(s.d.y), Float32(s.d.z)};
+    std::memcpy(f, values, sizeof values);
+}
+
+UVWStruct UVWTag::GetSlow(Int32 i)
+{
+    UVWStruct s;
+    if (i >= 0 && i < GetDataCount())
+        Get(GetDataAddressR(), i, s);
+    return s;
+}
+
+void UVWTag::SetSlow(Int32 i, const UVWStruct& s)
+{
+    if (i >= 0 && i < GetDataCount())
+        Set(GetDataAddressW(), i, s);
 }
 
 // ---- materials
@@ -110,6 +171,8 @@ BaseObject* BaseObject::Alloc(Int32 type)
     }
     if (type == Ospline)
         return SplineObject::Alloc(0, SPLINETYPE::LINEAR);
+    if (type == Opolygon)
+        return PolygonObject::Alloc(0, 0);
     if (!host::Faults::Allow(host::AllocKind::Object))
         return nullptr;
     return new BaseObject(type);
@@ -250,11 +313,23 @@ SplineObject* SplineObject::Alloc(Int32 pointCount, SPLINETYPE type)
     return spline;
 }
 
-BaseObject* GeneratePrimitive(const BaseDocument*, Int32 type, const BaseContainer& bc, Float, Bool, BaseThread*)
+void PolygonObject::Free(PolygonObject*& bl)
 {
-    BaseObject* op = BaseObject::Alloc(type);
-    if (op != nullptr)
-        op->SetData(bc);
+    BaseObject* op = bl;
+    BaseObject::Free(op);
+    bl = nullptr;
+}
+
+PolygonObject* PolygonObject::Alloc(Int32 pcnt, Int32 vcnt)
+{
+    // A polygon object without its points or polygons is no object at all: both are had, or nothing.
+    if (pcnt < 0 || vcnt < 0 || !host::Faults::Allow(host::AllocKind::Object) ||
+        !host::Faults::Allow(host::AllocKind::VariableData))
+        return nullptr;
+    auto* op = new PolygonObject();
+    op->_points.resize(size_t(pcnt));
+    op->_hasPoints = true;
+    op->_polygons.resize(size_t(vcnt), CPolygon(0, 0, 0, 0));
     return op;
 }
 } // namespace cinema

@@ -1,11 +1,12 @@
-// Triangles of the host's own spheres and sweeps, one mesh per distinct shape.
+// Triangles of a generated hierarchy: its polygon objects, the host's spheres and its sweeps, one mesh per
+// distinct shape.
 #include "polygons.h"
+#include "polygonmesh.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -22,11 +23,6 @@ Int64 MeshScene::TriangleCount() const
 
 namespace
 {
-constexpr Float kDefaultSphereRadius = 100.0;
-constexpr Int32 kDefaultSphereSegments = 24;
-// Parameters may come from fuzzed files and ask for billions of segments; this is plenty for any sphere.
-constexpr Int32 kMinSphereSegments = 3;
-constexpr Int32 kMaxSphereSegments = 512;
 constexpr Int32 kDefaultSplineSub = 8;
 // The sweep's start and end cap switches, as this host numbers them.
 constexpr Int32 kSweepStartCap = 2999;
@@ -35,22 +31,6 @@ constexpr Int32 kMaxSplineSub = 64;
 const Vector kDefaultMaterialColor(0.8, 0.8, 0.8);
 
 // ---- small vector and matrix helpers
-
-// Unit vector along v, or the zero vector when v has no direction. Scales by the largest component first so
-// that tiny (denormal) differences still give a direction instead of a division by zero.
-Vector Direction(const Vector& v)
-{
-    const Float m = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-    if (!(m > 0.0) || !std::isfinite(m))
-        return {};
-    const Vector w(v.x / m, v.y / m, v.z / m);
-    return w * (1.0 / w.GetLength());
-}
-
-bool FitsFloat(Float v)
-{
-    return std::fabs(v) <= FLT_MAX; // false for NaN too
-}
 
 bool IsFinite(const Vector& v)
 {
@@ -101,44 +81,6 @@ Matrix TurnInverse(const Matrix& m)
     const Vector x = Direction(Vector(m[0], m[1], m[2])), y = Direction(Vector(m[4], m[5], m[6])),
                  z = Direction(Vector(m[8], m[9], m[10]));
     return {x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, 0, 0, 0, 1};
-}
-
-// ---- spheres
-
-Mesh SphereMesh(Float radius, Int32 segments)
-{
-    // Poles on Y, as the host's spheres; `segments` around and half as many rings from pole to pole.
-    const Int32 rings = std::max<Int32>(2, segments / 2);
-    Mesh mesh;
-    auto add = [&](const Vector& direction) {
-        mesh.points.push_back(direction * radius);
-        mesh.normals.push_back(direction);
-    };
-    add(Vector(0, 1, 0));
-    for (Int32 ring = 1; ring < rings; ++ring)
-    {
-        const Float theta = std::numbers::pi * ring / rings;
-        for (Int32 i = 0; i < segments; ++i)
-        {
-            const Float phi = 2.0 * std::numbers::pi * i / segments;
-            add(Vector(std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)));
-        }
-    }
-    add(Vector(0, -1, 0));
-
-    const Int32 south = Int32(mesh.points.size()) - 1;
-    auto at = [segments](Int32 ring, Int32 i) { return 1 + (ring - 1) * segments + i % segments; };
-    for (Int32 i = 0; i < segments; ++i)
-    {
-        mesh.triangles.push_back({0, at(1, i), at(1, i + 1)});
-        for (Int32 ring = 1; ring + 1 < rings; ++ring)
-        {
-            mesh.triangles.push_back({at(ring, i), at(ring + 1, i), at(ring + 1, i + 1)});
-            mesh.triangles.push_back({at(ring, i), at(ring + 1, i + 1), at(ring, i + 1)});
-        }
-        mesh.triangles.push_back({south, at(rings - 1, i + 1), at(rings - 1, i)});
-    }
-    return mesh;
 }
 
 // ---- sweeps
@@ -336,20 +278,14 @@ std::optional<Matrix> PlaceTube(const BaseObject* op)
 
 // ---- shared meshes
 
-// Hands out one mesh per distinct shape: equal spheres (radius, segments) and equal tubes (outline, caps)
-// share it, so a molecule of many equal atoms stores one sphere.
+// Hands out one mesh per distinct shape: polygon objects of equal geometry and equal tubes (outline, caps)
+// share it.
 class MeshLibrary
 {
 public:
-    explicit MeshLibrary(std::vector<Mesh>& meshes) : _meshes(meshes) {}
+    explicit MeshLibrary(std::vector<Mesh>& meshes) : _meshes(meshes), _polygons(meshes) {}
 
-    Int32 Sphere(Float radius, Int32 segments)
-    {
-        const auto key = std::make_pair(radius, segments);
-        if (auto it = _spheres.find(key); it != _spheres.end())
-            return it->second;
-        return _spheres[key] = Add(SphereMesh(radius, segments));
-    }
+    Int32 Polygons(const PolygonObject& op) { return _polygons.MeshOf(op); }
 
     Int32 Tube(const Outline& outline, bool startCap, bool endCap)
     {
@@ -375,23 +311,9 @@ private:
     }
 
     std::vector<Mesh>& _meshes;
-    std::map<std::pair<Float, Int32>, Int32> _spheres;
+    PolygonMeshes _polygons;
     std::map<std::vector<Float>, Int32> _tubes;
 };
-
-// Radius and segments as the host reads them. Fuzzed values must neither crash nor make NaN: a negative
-// radius counts by its size, NaN as 0, and a sphere without size (or beyond float range) has no mesh.
-Int32 SphereFor(const BaseObject* op, MeshLibrary& library)
-{
-    const BaseContainer* bc = op->GetDataInstance();
-    Float radius = bc->GetFloat(PRIM_SPHERE_RAD, kDefaultSphereRadius);
-    radius = std::isnan(radius) ? 0.0 : std::fabs(radius);
-    if (!(radius > 0.0) || !FitsFloat(radius))
-        return -1;
-    const Int32 asked = bc->GetInt32(PRIM_SPHERE_SUB, kDefaultSphereSegments);
-    const Int32 segments = std::clamp(asked, kMinSphereSegments, kMaxSphereSegments);
-    return library.Sphere(radius, segments);
-}
 
 // The colour the object shows: a linked material's, else its display colour.
 void ResolveLook(const BaseObject* op, const BaseDocument* doc, MeshNode& node)
@@ -437,8 +359,10 @@ public:
         node.type = op->GetType();
         node.parent = parent;
         Matrix placement = kIdentity; // where the object's own geometry sits in its space
-        if (op->GetType() == Osphere)
-            node.mesh = SphereFor(op, _library);
+        if (const auto* polygons = dynamic_cast<const PolygonObject*>(op))
+            node.mesh = _library.Polygons(*polygons);
+        else if (op->GetType() == Osphere)
+            node.mesh = SphereFor(op);
         else if (op->GetType() == Osweep)
             node.mesh = SweepFor(op, placement);
         const Matrix local = Multiply(Translation(op->GetRelPos()), placement);
@@ -456,6 +380,16 @@ public:
     }
 
 private:
+    // A parametric sphere shows the polygons the host makes of it.
+    Int32 SphereFor(const BaseObject* op)
+    {
+        BaseObject* made = GeneratePrimitive(_doc, Osphere, *op->GetDataInstance(), 1.0, false, nullptr);
+        auto* polygons = dynamic_cast<PolygonObject*>(made);
+        const Int32 mesh = polygons != nullptr ? _library.Polygons(*polygons) : -1;
+        BaseObject::Free(made);
+        return mesh;
+    }
+
     // The profile (first child) moved along the path (second child). The tube is built along +Z from the
     // origin with length 1 so bonds of equal profile share it; `placement` receives the frame that lays it on
     // the path and stretches it to the path's length.

@@ -14,6 +14,9 @@ struct Mesh
     std::vector<Vector> points;
     std::vector<Vector> normals; // one per point, unit length
     std::vector<std::array<Int32, 3>> triangles; // counter-clockwise seen from outside
+    // Texture coordinates (u, v) of each triangle's corners, from the object's UVW tag; empty when it has none.
+    // They belong to corners, not points, as a UVW tag holds them: a point on a seam has one on each side.
+    std::vector<std::array<std::array<float, 2>, 3>> uvs;
 };
 
 // One generated object, in hierarchy order (a parent before its children).
@@ -45,10 +48,12 @@ struct MeshScene
     Int64 TriangleCount() const;
 };
 
-// Spheres from PRIM_SPHERE_RAD (the host's default radius 100 when unset) and PRIM_SPHERE_SUB (default 24);
-// sweeps from their profile spline (first child) moved along their path spline (second child), with the caps
-// of parameters 2999 and 3000. Materials are resolved in doc.
-// Geometry without area (a sphere of radius 0, a path of length 0, a profile that is a single point) or that
-// does not fit single-precision floats gets no mesh; its node stays.
+// Polygon objects as they stand (quadrangles cut in two, smooth normals, their UVW tag's coordinates); parametric
+// spheres as GeneratePrimitive makes them; sweeps from their profile spline (first child) moved along their path
+// spline (second child), with the caps of parameters 2999 and 3000. Materials are resolved in doc.
+// Polygon objects of equal geometry (points, polygons and UVW coordinates, compared by content) share one mesh,
+// and so do sweeps of one profile.
+// Geometry without area (a sphere of radius 0, a path of length 0, a profile that is a single point), with a
+// polygon's point index out of range, or that does not fit single-precision floats gets no mesh; its node stays.
 MeshScene BuildPolygons(const BaseObject* root, const BaseDocument* doc);
 } // namespace host

@@ -1,4 +1,4 @@
-// Objects, splines and what the host hands a generator.
+// Objects, point objects (polygon objects and splines) and what the host hands a generator.
 #pragma once
 
 #include "c4d_basetag.h"
@@ -7,6 +7,18 @@
 namespace cinema
 {
 class HierarchyHelp;
+
+// A polygon of a polygon object: the indices of its points, in order around it. A triangle repeats its third
+// point as the fourth (c == d).
+struct CPolygon
+{
+    Int32 a, b, c, d;
+
+    CPolygon() {}
+    CPolygon(Int32 pa, Int32 pb, Int32 pc) : a(pa), b(pb), c(pc), d(pc) {}
+    CPolygon(Int32 pa, Int32 pb, Int32 pc, Int32 pd) : a(pa), b(pb), c(pc), d(pd) {}
+    Bool IsTriangle() const { return c == d; }
+};
 
 struct ObjectColorProperties
 {
@@ -67,25 +79,51 @@ private:
     Int32 _info = 0;
 };
 
+// An object made of points: a polygon object or a spline. The host keeps the points in the object's point tag;
+// this host keeps them with the object.
+class HOST_API PointObject : public BaseObject
+{
+public:
+    const Vector* GetPointR() const { return _hasPoints ? _points.data() : nullptr; }
+    Vector* GetPointW() { return _hasPoints ? _points.data() : nullptr; }
+    Int32 GetPointCount() const { return Int32(_points.size()); }
+
+protected:
+    explicit PointObject(Int32 type) : BaseObject(type) {}
+    std::vector<Vector> _points;
+    Bool _hasPoints = false;
+};
+
+// Points and the polygons between them: what the host's primitives and generators finally are.
+class HOST_API PolygonObject : public PointObject
+{
+public:
+    // Room for pcnt points and vcnt polygons (all zero); nullptr when either cannot be had.
+    static PolygonObject* Alloc(Int32 pcnt, Int32 vcnt);
+    static void Free(PolygonObject*& bl);
+    const CPolygon* GetPolygonR() const { return _polygons.empty() ? nullptr : _polygons.data(); }
+    CPolygon* GetPolygonW() { return _polygons.empty() ? nullptr : _polygons.data(); }
+    Int32 GetPolygonCount() const { return Int32(_polygons.size()); }
+
+private:
+    PolygonObject() : PointObject(Opolygon) {}
+    std::vector<CPolygon> _polygons;
+};
+
 // A spline: its points and tangents live in the data of its point and tangent tags.
-class HOST_API SplineObject : public BaseObject
+class HOST_API SplineObject : public PointObject
 {
 public:
     static SplineObject* Alloc(Int32 pointCount, SPLINETYPE type);
     static void Free(SplineObject*& bl);
-    Int32 GetPointCount() const { return Int32(_points.size()); }
     SPLINETYPE GetInterpolationType() const { return _splineType; }
-    Vector* GetPointW() { return _hasPoints ? _points.data() : nullptr; }
-    const Vector* GetPointR() const { return _hasPoints ? _points.data() : nullptr; }
     Tangent* GetTangentW() { return _hasTangents ? _tangents.data() : nullptr; }
     const Tangent* GetTangentR() const { return _hasTangents ? _tangents.data() : nullptr; }
 
 private:
-    explicit SplineObject(SPLINETYPE type) : BaseObject(Ospline), _splineType(type) {}
+    explicit SplineObject(SPLINETYPE type) : PointObject(Ospline), _splineType(type) {}
     SPLINETYPE _splineType;
-    std::vector<Vector> _points;
     std::vector<Tangent> _tangents;
-    Bool _hasPoints = false;
     Bool _hasTangents = false;
 };
 
@@ -106,7 +144,8 @@ private:
     BaseThread* _thread;
 };
 
-// A primitive object of the type built from the container's parameters (spheres: PRIM_SPHERE_RAD, _SUB).
+// The host's primitive of the type, made polygons from the container's parameters at the level of detail, with a
+// UVW tag: a PolygonObject. nullptr when it cannot be made, or when the thread reports a break.
 HOST_API BaseObject* GeneratePrimitive(const BaseDocument* doc, Int32 type, const BaseContainer& bc, Float lod,
                                        Bool isoparm, BaseThread* bt = nullptr);
 } // namespace cinema

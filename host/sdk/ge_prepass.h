@@ -187,6 +187,7 @@ enum class STRINGENCODING : Int32
 };
 
 // Node types: host objects, tags, materials and tracks.
+#define Opolygon 5100
 #define Ospline 5101
 #define Osweep 5118
 #define Onull 5140
@@ -195,6 +196,7 @@ enum class STRINGENCODING : Int32
 #define Tphong 5612
 #define Ttexture 5616
 #define Ttangent 5617
+#define Tuvw 5671
 #define Mbase 5702
 #define Mmaterial 5703
 #define CTbase 5350

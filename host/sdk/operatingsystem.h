@@ -1,5 +1,6 @@
 // What passes between the host and the framework code every module carries: the host's table handed to the
-// entry, the module's identity record, and the host's registration calls. Module code does not use these.
+// entry, the module's identity record, and the host's registration calls, which module code does not use; and
+// the UVW coordinates of a polygon as UVW tags hand them out.
 #pragma once
 
 #include "c4d_basebitmap.h"
@@ -12,6 +13,22 @@ namespace cinema
 #define API_VERSION 2026100
 
 class GeResource;
+
+// Where a UVW tag keeps its coordinates, for UVWTag::Get and UVWTag::Set.
+typedef void* UVWHandle;
+typedef const void* ConstUVWHandle;
+
+// The UVW coordinates of one polygon's corners a, b, c and d; a triangle leaves d unused.
+struct UVWStruct
+{
+    UVWStruct() {}
+    UVWStruct(const Vector& ca, const Vector& cb, const Vector& cc, const Vector& cd)
+        : a(ca), b(cb), c(cc), d(cd)
+    {
+    }
+    UVWStruct(const Vector& ca, const Vector& cb, const Vector& cc) : a(ca), b(cb), c(cc) {}
+    Vector a, b, c, d;
+};
 
 // What the host passes to c4d_main with the system-initialisation action.
 struct C4D_HostTable

@@ -1,10 +1,15 @@
 // Parameters of the sphere object.
 #pragma once
 
-
-
 enum
 {
     PRIM_SPHERE_RAD = 1110,
     PRIM_SPHERE_SUB = 1111,
+    PRIM_SPHERE_TYPE = 1112,
+    PRIM_SPHERE_TYPE_STANDARD = 0,
+    PRIM_SPHERE_TYPE_TETRA = 1,
+    PRIM_SPHERE_TYPE_HEXA = 2,
+    PRIM_SPHERE_TYPE_OCTA = 3,
+    PRIM_SPHERE_TYPE_ICOSA = 4,
+    PRIM_SPHERE_TYPE_HEMISPHERE = 5,
 };
