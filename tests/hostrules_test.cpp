@@ -104,6 +104,18 @@ TEST(HostThreadTest, ABreakComesAfterTheChosenNumberOfChecksOnTheNextWorkerOnly)
     });
     EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true}));
     host::OnWorkerThread([&](BaseThread* bt) { EXPECT_FALSE(bt->TestBreak()); });
+
+    // A primitive asked for on a thread told to stop is not made.
+    BaseContainer bc;
+    bc.SetFloat(PRIM_SPHERE_RAD, 10.0);
+    host::Breaks::After(0);
+    host::OnWorkerThread([&](BaseThread* bt) { EXPECT_EQ(GeneratePrimitive(nullptr, Osphere, bc, 1.0, false, bt), nullptr); });
+    host::OnWorkerThread([&](BaseThread* bt) {
+        BaseObject* sphere = GeneratePrimitive(nullptr, Osphere, bc, 1.0, false, bt);
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_EQ(sphere->GetType(), Opolygon);
+        BaseObject::Free(sphere);
+    });
 }
 
 TEST(HostDescriptionTest, TextureTagsKeepTilesAsTileLengthsAndEveryNodeHearsItsSetParameter)
