@@ -143,7 +143,7 @@ pictures() {
         --set OXTESSARY_CARBON_COLOR=0.2,0.6,0.2
 
     # Bond Colors
-    picture bond-colors caffeine.mol "${large[@]}" --set OXTESSARY_SINGLE_BOND_COLOR=0.3,0.3,0.3 \
+    picture bond-colors caffeine.mol --set OXTESSARY_SINGLE_BOND_COLOR=0.3,0.3,0.3 \
         --set OXTESSARY_DOUBLE_BOND_COLOR=1,0.8,0
 
     # Materials: by element, by bond order, for the nuclei
