@@ -55,6 +55,36 @@ void MoleculeObject::ReleaseSharedElementTable()
     shared.read = false;
 }
 
+namespace
+{
+// MSG_MULTI_MARKMATERIALS for the material linked at id: marks it as used, or follows its replacement. The 2026
+// SDK does both in one call (and collects materials for the host where it asks); the 2025 SDK leaves it to the
+// node, as its documentation shows.
+void MarkSlotMaterial(BaseList2D* op, BaseContainer* bc, Int32 id, void* data)
+{
+#if API_VERSION >= 2026000
+    MarkMaterials::HandleMaterialInContainer(op, id, bc, data, op->GetDocument());
+#else
+    BaseDocument* doc = op->GetDocument();
+    BaseList2D* mat = bc->GetLink(id, doc, Mbase);
+    if (mat == nullptr)
+        return;
+    const auto* replace = static_cast<const MarkMaterials*>(data);
+    if (replace == nullptr)
+    {
+        mat->SetBit(BIT_MATMARK);
+        return;
+    }
+    if (replace->omat != mat)
+        return;
+    if (doc != nullptr)
+        doc->AddUndo(UNDOTYPE::CHANGE_SMALL, op);
+    bc->SetLink(id, replace->nmat);
+    op->Message(MSG_CHANGE);
+#endif
+}
+} // namespace
+
 NodeData* MoleculeObject::Alloc()
 {
     return NewObjClear(MoleculeObject);
@@ -275,8 +305,7 @@ Bool MoleculeObject::Message(GeListNode* node, Int32 type, void* data)
             // The slots' materials are in use: Remove Unused Materials keeps them, and a replaced one is followed.
             const Int32 count = ClampSlotCount(bc->GetInt32(OXTESSARY_MATERIAL_COUNT));
             for (Int32 slot = 0; slot < count; ++slot)
-                MarkMaterials::HandleMaterialInContainer(node, OXTESSARY_MATERIAL_LINK + MATERIAL_SLOT_STRIDE * slot,
-                                                         bc, data, op->GetDocument());
+                MarkSlotMaterial(op, bc, OXTESSARY_MATERIAL_LINK + MATERIAL_SLOT_STRIDE * slot, data);
             break;
         }
         case MSG_DESCRIPTION_POSTSETPARAMETER:

@@ -494,8 +494,13 @@ PROBE_FUNCTION(BaseContainer::GetDirty, UInt32 (BaseContainer::*)() const);
 PROBE_FUNCTION(BaseContainer::SetDataNoDirty, Bool (BaseContainer::*)(Int32, const GeData&));
 
 // ---- Assets and materials in use.
+// The 2026 SDK marks and follows a linked material in one call; the 2025 SDK's MarkMaterials has omat and nmat only.
+#if API_VERSION >= 2026000
 PROBE_FUNCTION(MarkMaterials::HandleMaterialInContainer, void (*)(GeListNode*, Int32, BaseContainer*, void*, BaseDocument*));
 PROBE_FUNCTION(MarkMaterials::IsTranslation, Bool (*)(const void*));
+#endif
+static_assert(std::is_same_v<decltype(MarkMaterials::omat), BaseMaterial*>);
+static_assert(std::is_same_v<decltype(MarkMaterials::nmat), BaseMaterial*>);
 PROBE_FUNCTION(BaseDocument::GetDocumentPath, Filename (BaseDocument::*)() const);
 PROBE_FUNCTION(BaseList2D::SetBit, void (BaseList2D::*)(Int32));
 PROBE_FUNCTION(BaseList2D::GetBit, Bool (BaseList2D::*)(Int32) const);
