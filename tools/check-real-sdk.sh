@@ -57,12 +57,14 @@ say "SDK $sdk; scratch copy and build in $work"
 # ---- the scratch copy: the SDK without its plug-ins, and our plug-in folder in plugins/. Files are copied only
 # when they changed, so that the build in the scratch folder stays up to date between runs.
 python3 - "$sdk" "$scratch" "$repo" "$name" << 'EOF'
-import os, shutil, sys
+import filecmp, os, shutil, sys
 sdk, scratch, repo, name = sys.argv[1:]
 
-def sync(src, dst, skip=(), rel=""):
+def sync(src, dst, skip=(), rel="", ours=False):
     """Makes dst a copy of src: copies what differs in size or time, removes what src lacks. skip holds paths
-    relative to the top that are left alone."""
+    relative to the top that are left alone. Our own files (ours) are compared by content and a changed one gets
+    the time of the copy: with the source's older time kept, a build made from an earlier version could look
+    newer than the change and not compile it again."""
     os.makedirs(dst, exist_ok=True)
     for entry in os.listdir(dst):
         if os.path.join(rel, entry) in skip:
@@ -75,7 +77,10 @@ def sync(src, dst, skip=(), rel=""):
             continue
         s, d = os.path.join(src, entry), os.path.join(dst, entry)
         if os.path.isdir(s):
-            sync(s, d, skip, os.path.join(rel, entry))
+            sync(s, d, skip, os.path.join(rel, entry), ours)
+        elif ours:
+            if not os.path.exists(d) or not filecmp.cmp(s, d, shallow=False):
+                shutil.copyfile(s, d)
         else:
             st = os.stat(s)
             if not os.path.exists(d) or os.stat(d).st_size != st.st_size or int(os.stat(d).st_mtime) != int(st.st_mtime):
@@ -99,7 +104,7 @@ for p in os.listdir(plugin):
         q = os.path.join(plugin, p)
         shutil.rmtree(q) if os.path.isdir(q) else os.remove(q)
 for part in ("project", "source", "res"):
-    sync(os.path.join(repo, part), os.path.join(plugin, part))
+    sync(os.path.join(repo, part), os.path.join(plugin, part), ours=True)
 EOF
 
 # Writes a file of the scratch copy from its content on standard input, only when the content changed.
