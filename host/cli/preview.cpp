@@ -15,7 +15,6 @@ namespace host
 namespace
 {
 using namespace raster;
-using Matrix = std::array<double, 16>; // column-major, translation in 12..14
 
 constexpr int kMaxSide = 8192;
 constexpr int kMaxSupersample = 4;
@@ -31,9 +30,9 @@ bool IsFinite(const Vector& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Matrix Multiply(const Matrix& a, const Matrix& b)
+Transform Multiply(const Transform& a, const Transform& b)
 {
-    Matrix m{};
+    Transform m{};
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row)
         {
@@ -45,7 +44,7 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
     return m;
 }
 
-Vector TransformPoint(const Matrix& m, const Vector& p)
+Vector TransformPoint(const Transform& m, const Vector& p)
 {
     return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
@@ -58,7 +57,7 @@ struct NormalMatrix
 {
     Vector c0, c1, c2;
 
-    explicit NormalMatrix(const Matrix& m)
+    explicit NormalMatrix(const Transform& m)
     {
         const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
         const double sign = Dot(a, Cross(b, c)) < 0.0 ? -1.0 : 1.0;
@@ -71,9 +70,9 @@ struct NormalMatrix
 };
 
 // Nodes come parent first; a parent index that does not point back to an earlier node counts as none.
-std::vector<Matrix> WorldMatrices(const MeshScene& scene)
+std::vector<Transform> WorldMatrices(const MeshScene& scene)
 {
-    std::vector<Matrix> world(scene.nodes.size());
+    std::vector<Transform> world(scene.nodes.size());
     for (std::size_t i = 0; i < scene.nodes.size(); ++i)
     {
         const MeshNode& node = scene.nodes[i];
@@ -101,6 +100,7 @@ struct MeshShape
 {
     bool finite = false;      // every point is a finite number
     Vector mean;              // of the points
+    Vector lo, hi;            // their bounding box
     double spread[3][3] = {}; // covariance of the points about their mean
     bool sphere = false;      // a closed surface whose points all lie at one distance from `centre`
     Vector centre;
@@ -135,6 +135,8 @@ MeshShape ShapeOf(const Mesh& mesh)
     if (mesh.points.empty()) return shape;
     shape.finite = true;
     shape.mean = sum;
+    shape.lo = lo;
+    shape.hi = hi;
     for (const Vector& p : mesh.points)
     {
         const Vector d = p - shape.mean;
@@ -168,7 +170,7 @@ MeshShape ShapeOf(const Mesh& mesh)
 }
 
 // The uniform scale of a matrix that only turns, moves and scales evenly; 0 for any other matrix.
-double EvenScale(const Matrix& m)
+double EvenScale(const Transform& m)
 {
     const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
     const double aa = Dot(a, a);
@@ -202,54 +204,71 @@ struct View
     }
 };
 
-// One drawable node: a sphere (centre and radius in halved view coordinates) or triangles.
-struct Placed
+// One thing drawn: a node's mesh, or one instance of a multi-instance node's, with where it goes and its colour.
+struct Item
 {
     std::size_t node = 0;
     const Mesh* mesh = nullptr;
+    const MeshShape* shape = nullptr;
+    Transform world;
+    Vector color;
+};
+
+// Calls f for every item of the scene, node by node, each instance of a node in turn; none is kept, so a
+// molecule of a million instances is drawn without a list of them.
+template <typename F>
+void ForEachItem(const MeshScene& scene, const std::vector<Transform>& world, const std::vector<MeshShape>& shapes,
+                 F&& f)
+{
+    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
+    {
+        const MeshNode& node = scene.nodes[i];
+        const Mesh* mesh = MeshOf(scene, node);
+        if (!mesh) continue;
+        const MeshShape* shape = &shapes[static_cast<std::size_t>(node.mesh)];
+        if (!node.multiInstance)
+        {
+            f(Item{i, mesh, shape, world[i], SafeColor(node.color)});
+            continue;
+        }
+        for (std::size_t k = 0; k < node.instances.size(); ++k)
+            f(Item{i, mesh, shape, Multiply(world[i], InstanceTransform(node, k)), SafeColor(InstanceColor(node, k))});
+    }
+}
+
+// An item as a sphere (centre and radius in halved view coordinates) where it is one, else as triangles.
+struct Placed
+{
     bool sphere = false;
     Vector centre;
     double radius = 0.0;
     double flatness = 1.0;
 };
 
-std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>& world,
-                               const std::vector<MeshShape>& shapes, const View& view)
+Placed Place(const Item& item, const View& view)
 {
-    std::vector<Placed> placed;
-    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
+    Placed p;
+    const double scale = item.shape->sphere ? EvenScale(item.world) : 0.0;
+    if (scale > 0.0)
     {
-        const Mesh* mesh = MeshOf(scene, scene.nodes[i]);
-        if (!mesh) continue;
-        Placed p;
-        p.node = i;
-        p.mesh = mesh;
-        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
-        const double scale = shape.sphere ? EvenScale(world[i]) : 0.0;
-        if (scale > 0.0)
-        {
-            p.centre = view.Halved(TransformPoint(world[i], shape.centre));
-            p.radius = shape.radius * 0.5 * scale;
-            p.flatness = shape.flatness;
-            p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
-        }
-        placed.push_back(p);
+        p.centre = view.Halved(TransformPoint(item.world, item.shape->centre));
+        p.radius = item.shape->radius * 0.5 * scale;
+        p.flatness = item.shape->flatness;
+        p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
     }
-    return placed;
+    return p;
 }
 
-// The view axes from the shape of the scene: the points of every drawn node, each node counting the same.
-ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Matrix>& world,
+// The view axes from the shape of the scene: the points of every drawn item, each item counting the same.
+ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Transform>& world,
                     const std::vector<MeshShape>& shapes, bool tall)
 {
     Spread spread;
-    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
-    {
-        if (!MeshOf(scene, scene.nodes[i])) continue;
-        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
-        if (!shape.finite) continue;
-        // The mesh's spread carried into the world: A S A^T for the node's linear part A.
-        const Matrix& m = world[i];
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const MeshShape& shape = *item.shape;
+        if (!shape.finite) return;
+        // The mesh's spread carried into the world: A S A^T for the item's linear part A.
+        const Transform& m = item.world;
         double as[3][3] = {}, own[3][3] = {};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
@@ -260,12 +279,12 @@ ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Matrix>& world,
                 for (int k = 0; k < 3; ++k)
                     own[r][c] += as[r][k] * m[k * 4 + c];
         spread.Add(TransformPoint(m, shape.mean), own);
-    }
+    });
     return spread.Axes(tall);
 }
 
-void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Matrix>& world, int width,
-             int height)
+void FitView(View& view, const MeshScene& scene, const std::vector<Transform>& world,
+             const std::vector<MeshShape>& shapes, int width, int height)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
@@ -274,20 +293,32 @@ void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Ma
         lo = Vector(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
         hi = Vector(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
     };
-    for (const Placed& p : placed)
-    {
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const Placed p = Place(item, view);
         if (p.sphere)
         {
             const Vector r{p.radius, p.radius, p.radius};
             include(p.centre - r, p.centre + r);
-            continue;
+            return;
         }
-        for (const Vector& point : p.mesh->points)
-        {
-            const Vector h = view.Halved(TransformPoint(world[p.node], point));
+        // An instance is framed by its mesh's bounding box, which holds it, rather than point by point: a
+        // million of them would cost as much as drawing them.
+        const bool boxed = scene.nodes[item.node].multiInstance && item.shape->finite;
+        const auto add = [&](const Vector& point) {
+            const Vector h = view.Halved(TransformPoint(item.world, point));
             if (IsFinite(h)) include(h, h);
+        };
+        if (boxed)
+        {
+            for (int corner = 0; corner < 8; ++corner)
+                add(Vector(corner & 1 ? item.shape->hi.x : item.shape->lo.x,
+                           corner & 2 ? item.shape->hi.y : item.shape->lo.y,
+                           corner & 4 ? item.shape->hi.z : item.shape->lo.z));
+            return;
         }
-    }
+        for (const Vector& point : item.mesh->points)
+            add(point);
+    });
     view.halfWidth = width * 0.5;
     view.halfHeight = height * 0.5;
     if (lo.x > hi.x) return; // nothing to draw
@@ -333,36 +364,33 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
     Layer opaque(samples);
     Layer xray(samples);
 
-    const std::vector<Matrix> world = WorldMatrices(scene);
+    const std::vector<Transform> world = WorldMatrices(scene);
     std::vector<MeshShape> shapes;
     shapes.reserve(scene.meshes.size());
     for (const Mesh& mesh : scene.meshes)
         shapes.push_back(ShapeOf(mesh));
     View view;
     if (options.framing == Framing::Shape) view.axes = ChooseAxes(scene, world, shapes, height > width);
-    const std::vector<Placed> placed = PlaceNodes(scene, world, shapes, view);
-    FitView(view, placed, world, width, height);
+    FitView(view, scene, world, shapes, width, height);
 
     std::vector<ScreenVertex> vertices;
-    for (const Placed& p : placed)
-    {
-        const MeshNode& node = scene.nodes[p.node];
-        const Vector color = SafeColor(node.color);
-        Layer& layer = node.xray ? xray : opaque;
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const Placed p = Place(item, view);
+        Layer& layer = scene.nodes[item.node].xray ? xray : opaque;
         // A sphere whose faces would not show (they sink less than half a sample) is drawn as the round
         // sphere it stands for; a larger or coarser one by its triangles, facets and all.
         if (p.sphere && p.radius * view.doubleScale * p.flatness < 0.5)
         {
-            DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, color);
-            continue;
+            DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, item.color);
+            return;
         }
-        const Mesh& mesh = *p.mesh;
-        const NormalMatrix normalMatrix(world[p.node]);
+        const Mesh& mesh = *item.mesh;
+        const NormalMatrix normalMatrix(item.world);
         const bool hasNormals = mesh.normals.size() == mesh.points.size();
         vertices.resize(mesh.points.size());
         for (std::size_t i = 0; i < mesh.points.size(); ++i)
         {
-            vertices[i] = view.Project(view.Halved(TransformPoint(world[p.node], mesh.points[i])));
+            vertices[i] = view.Project(view.Halved(TransformPoint(item.world, mesh.points[i])));
             if (hasNormals) vertices[i].normal = view.Turn(normalMatrix.Apply(mesh.normals[i]));
         }
         const auto count = static_cast<Int64>(vertices.size());
@@ -373,9 +401,9 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
             // The back of a closed surface is hidden by its front: a triangle whose normals all face away is
             // not drawn.
             if (a.normal.z < 0.0 && b.normal.z < 0.0 && c.normal.z < 0.0) continue;
-            DrawTriangle(layer, width, height, a, b, c, color);
+            DrawTriangle(layer, width, height, a, b, c, item.color);
         }
-    }
+    });
 
     // Compose each sample, then average the ss x ss samples of every pixel.
     image->width = options.width;
