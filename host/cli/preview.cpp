@@ -1,4 +1,5 @@
 #include "preview.h"
+#include "previewshape.h"
 #include "raster.h"
 #include "viewframe.h"
 
@@ -21,6 +22,7 @@ constexpr int kMaxSupersample = 4;
 constexpr long long kMaxSamples = 64LL * 1024 * 1024; // supersampling is lowered before this is passed
 constexpr double kMargin = 0.05;                      // of each side of the picture, kept free
 constexpr float kXrayOpacity = 0.5f;
+constexpr double kThinTube = 1.5; // samples of radius
 // Mid greys, lighter at the top: dark carbons and white hydrogens both stand out from them.
 const Vector kBackgroundTop{0.64, 0.64, 0.64};
 const Vector kBackgroundBottom{0.42, 0.42, 0.42};
@@ -95,93 +97,6 @@ Vector SafeColor(const Vector& c)
     return Vector(channel(c.x), channel(c.y), channel(c.z));
 }
 
-// What drawing needs to know of a mesh, found once for all nodes that share it.
-struct MeshShape
-{
-    bool finite = false;      // every point is a finite number
-    Vector mean;              // of the points
-    Vector lo, hi;            // their bounding box
-    double spread[3][3] = {}; // covariance of the points about their mean
-    bool sphere = false;      // a closed surface whose points all lie at one distance from `centre`
-    Vector centre;
-    double radius = 0.0;
-    double flatness = 1.0; // how far its faces sink below the true sphere, as a share of the radius
-};
-
-// A closed surface without holes has two triangles for each point, less four (Euler), and every index in
-// range.
-bool IsClosedSurface(const Mesh& mesh)
-{
-    const auto points = static_cast<Int64>(mesh.points.size());
-    if (static_cast<Int64>(mesh.triangles.size()) != 2 * points - 4) return false;
-    for (const auto& t : mesh.triangles)
-        for (const Int32 index : t)
-            if (index < 0 || index >= points) return false;
-    return true;
-}
-
-MeshShape ShapeOf(const Mesh& mesh)
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    MeshShape shape;
-    Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf}, sum;
-    for (const Vector& p : mesh.points)
-    {
-        if (!IsFinite(p)) return shape; // such meshes draw in parts, triangle by triangle
-        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        sum += p * (1.0 / static_cast<double>(mesh.points.size()));
-    }
-    if (mesh.points.empty()) return shape;
-    shape.finite = true;
-    shape.mean = sum;
-    shape.lo = lo;
-    shape.hi = hi;
-    for (const Vector& p : mesh.points)
-    {
-        const Vector d = p - shape.mean;
-        const double c[3] = {d.x, d.y, d.z};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                shape.spread[i][j] += c[i] * c[j] / static_cast<double>(mesh.points.size());
-    }
-    // A sphere drawn pixel by pixel takes far fewer steps than its triangles. A dozen points is the least
-    // that spans a sphere rather than some solid.
-    shape.centre = lo * 0.5 + hi * 0.5;
-    const Vector half = hi * 0.5 - lo * 0.5;
-    const double r = half.x;
-    constexpr double kSame = 1e-6;
-    if (mesh.points.size() < 12 || !(r > 0.0) || std::abs(half.y - r) > kSame * r ||
-        std::abs(half.z - r) > kSame * r || !IsClosedSurface(mesh))
-        return shape;
-    for (const Vector& p : mesh.points)
-        if (std::abs((p - shape.centre).GetLength() - r) > kSame * r) return shape;
-    // The middles of the faces lie deepest: the coarser the sphere, the deeper.
-    double nearest = r;
-    for (const auto& t : mesh.triangles)
-        nearest =
-            std::min(nearest, ((mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0) -
-                               shape.centre)
-                                  .GetLength());
-    shape.flatness = 1.0 - nearest / r;
-    shape.sphere = true;
-    shape.radius = r;
-    return shape;
-}
-
-// The uniform scale of a matrix that only turns, moves and scales evenly; 0 for any other matrix.
-double EvenScale(const Transform& m)
-{
-    const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
-    const double aa = Dot(a, a);
-    constexpr double kSame = 1e-9;
-    if (!(aa > 0.0) || !std::isfinite(aa) || std::abs(Dot(b, b) - aa) > kSame * aa ||
-        std::abs(Dot(c, c) - aa) > kSame * aa || std::abs(Dot(a, b)) > kSame * aa ||
-        std::abs(Dot(b, c)) > kSame * aa || std::abs(Dot(a, c)) > kSame * aa)
-        return 0.0;
-    return std::sqrt(aa);
-}
-
 // Where the world goes on screen: turned to the view axes, then a uniform scale, centred on the bounding box
 // of everything drawn. Points are halved before they are turned, so that a scene spanning nearly the whole
 // range of doubles still fits.
@@ -236,11 +151,12 @@ void ForEachItem(const MeshScene& scene, const std::vector<Transform>& world, co
     }
 }
 
-// An item as a sphere (centre and radius in halved view coordinates) where it is one, else as triangles.
+// An item as a sphere (centre and radius in halved view coordinates) or a tube (its axis from centre to end)
+// where it is one and its placement keeps it round, else as triangles.
 struct Placed
 {
-    bool sphere = false;
-    Vector centre;
+    bool sphere = false, tube = false;
+    Vector centre, end;
     double radius = 0.0;
     double flatness = 1.0;
 };
@@ -248,14 +164,16 @@ struct Placed
 Placed Place(const Item& item, const View& view)
 {
     Placed p;
-    const double scale = item.shape->sphere ? EvenScale(item.world) : 0.0;
-    if (scale > 0.0)
-    {
-        p.centre = view.Halved(TransformPoint(item.world, item.shape->centre));
-        p.radius = item.shape->radius * 0.5 * scale;
-        p.flatness = item.shape->flatness;
-        p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
-    }
+    const MeshShape& shape = *item.shape;
+    const double scale = shape.sphere ? EvenScale(item.world) : shape.tube ? AcrossScale(item.world) : 0.0;
+    if (!(scale > 0.0)) return p;
+    p.centre = view.Halved(TransformPoint(item.world, shape.tube ? Vector() : shape.centre));
+    p.end = shape.tube ? view.Halved(TransformPoint(item.world, Vector(0.0, 0.0, 1.0))) : p.centre;
+    p.radius = shape.radius * 0.5 * scale;
+    p.flatness = shape.flatness;
+    const bool sound = IsFinite(p.centre) && IsFinite(p.end) && std::isfinite(p.radius);
+    p.sphere = sound && shape.sphere;
+    p.tube = sound && shape.tube;
     return p;
 }
 
@@ -303,7 +221,15 @@ void FitView(View& view, const MeshScene& scene, const std::vector<Transform>& w
         }
         // An instance is framed by its mesh's bounding box, which holds it, rather than point by point: a
         // million of them would cost as much as drawing them.
-        const bool boxed = scene.nodes[item.node].multiInstance && item.shape->finite;
+        const bool instance = scene.nodes[item.node].multiInstance;
+        if (instance && p.tube)
+        {
+            const Vector r{p.radius, p.radius, p.radius};
+            include(Vector(std::min(p.centre.x, p.end.x), std::min(p.centre.y, p.end.y), std::min(p.centre.z, p.end.z)) - r,
+                    Vector(std::max(p.centre.x, p.end.x), std::max(p.centre.y, p.end.y), std::max(p.centre.z, p.end.z)) + r);
+            return;
+        }
+        const bool boxed = instance && item.shape->finite;
         const auto add = [&](const Vector& point) {
             const Vector h = view.Halved(TransformPoint(item.world, point));
             if (IsFinite(h)) include(h, h);
@@ -382,6 +308,13 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
         if (p.sphere && p.radius * view.doubleScale * p.flatness < 0.5)
         {
             DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, item.color);
+            return;
+        }
+        // So is a tube no more than a few samples thick, whose ends then show nothing of their shape.
+        if (p.tube && p.radius * view.doubleScale <= kThinTube && p.radius * view.doubleScale * p.flatness < 0.5)
+        {
+            DrawTube(layer, width, height, view.Project(p.centre), view.Project(p.end), p.radius * view.doubleScale,
+                     item.color);
             return;
         }
         const Mesh& mesh = *item.mesh;

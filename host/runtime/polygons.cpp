@@ -209,7 +209,7 @@ public:
         if (!multi && shown.Both())
         {
             // A plain instance shows its reference once, where the instance object stands.
-            const Shape shape = ShapeOf(reference != nullptr ? reference : op);
+            const Shape shape = reference != nullptr ? ShapeOf(reference, true) : ShapeOf(op, false);
             node.mesh = shape.mesh;
             placement = shape.placement;
         }
@@ -239,9 +239,10 @@ private:
         Transform placement = kIdentity;
     };
 
-    Shape ShapeOf(const BaseObject* op)
+    // A reference (remember) is asked for by every instance object that draws it, and found again.
+    Shape ShapeOf(const BaseObject* op, bool remember)
     {
-        if (auto known = _shapes.find(op); known != _shapes.end())
+        if (auto known = remember ? _shapes.find(op) : _shapes.end(); known != _shapes.end())
             return known->second;
         Shape shape;
         if (const auto* polygons = dynamic_cast<const PolygonObject*>(op))
@@ -250,8 +251,7 @@ private:
             shape.mesh = SphereFor(op);
         else if (op->GetType() == Osweep)
             shape.mesh = SweepFor(op, shape.placement);
-        // A reference is asked for by every instance object that draws it.
-        if (dynamic_cast<const InstanceObject*>(op) == nullptr)
+        if (remember)
             _shapes[op] = shape;
         return shape;
     }
@@ -262,7 +262,7 @@ private:
     void AddInstances(const InstanceObject& instance, const BaseObject& reference, const Transform& world,
                       MeshNode& node)
     {
-        const Shape shape = ShapeOf(&reference);
+        const Shape shape = ShapeOf(&reference, true);
         node.multiInstance = true;
         node.mesh = shape.mesh;
         node.placement = shape.placement;
@@ -336,7 +336,8 @@ MeshScene BuildPolygons(const BaseObject* root, const BaseDocument* doc)
 
 Transform InstanceTransform(const MeshNode& node, size_t instance)
 {
-    return Multiply(FromMatrix(node.instances[instance]), node.placement);
+    const Transform m = FromMatrix(node.instances[instance]);
+    return node.placement == kIdentity ? m : Multiply(m, node.placement);
 }
 
 Vector InstanceColor(const MeshNode& node, size_t instance)
