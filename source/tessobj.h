@@ -25,8 +25,9 @@ inline maxon::Int32 ClampSlotCount(maxon::Int32 count)
 }
 
 // Build As Automatic builds one object per atom and bond up to this many atoms in the molecule, and
-// multi-instances above it. Above it, objects cost more than a quarter of a gigabyte and a quarter of a second in
-// the stand-in host (README, Benchmarks); every molecule a V2000 table can hold (999 atoms) stays objects.
+// multi-instances above it: the largest round number at which objects keep the stand-in host's main job within
+// the quarter gigabyte and quarter second that 100,000 atoms as instances are held to (README, Benchmarks).
+// Every molecule a V2000 table can hold (999 atoms) stays objects.
 constexpr maxon::Int AUTOMATIC_INSTANCES_ABOVE = 5000;
 
 // Settings codes beside element indices.
