@@ -33,26 +33,44 @@ Int BondGroup(Int32 order)
     return order >= 1 && order <= 4 ? order - 1 : kBondGroups - 1;
 }
 
-// Room for a group's matrices; false when there is none.
-Bool Reserve(maxon::BaseArray<InstanceGroup>& groups, Int count)
+// The groups of count items, and their matrices: groupOf answers an item's group (-1 for an item not built),
+// matrixOf its matrix. The items are counted first, so each group's matrices are made room for once, and
+// filled in the items' order. False on a break (looked for every 256 items of both passes) or without memory.
+template <typename GROUP, typename MATRIX>
+Bool Gather(maxon::BaseArray<InstanceGroup>& groups, Int groupCount, Int count, BaseThread* thread,
+            GROUP&& groupOf, MATRIX&& matrixOf)
 {
-    iferr (groups.EnsureCapacity(count))
+    const auto broken = [thread](Int i) { return i % 256 == 0 && thread != nullptr && thread->TestBreak(); };
+    iferr (groups.EnsureCapacity(groupCount))
         return false;
-    for (Int i = 0; i < count; ++i)
+    for (Int g = 0; g < groupCount; ++g)
     {
         iferr (groups.Append(InstanceGroup()))
             return false;
     }
-    return true;
-}
-
-Bool ReserveMatrices(maxon::BaseArray<InstanceGroup>& groups)
-{
+    for (Int i = 0; i < count; ++i)
+    {
+        if (broken(i))
+            return false;
+        const Int g = groupOf(i);
+        if (g >= 0 && groups[g].count++ == 0)
+            groups[g].first = i;
+    }
     for (InstanceGroup& group : groups)
     {
         if (group.count == 0)
             continue;
         iferr (group.matrices.EnsureCapacity(group.count))
+            return false;
+    }
+    for (Int i = 0; i < count; ++i)
+    {
+        if (broken(i))
+            return false;
+        const Int g = groupOf(i);
+        if (g < 0)
+            continue;
+        iferr (groups[g].matrices.Append(matrixOf(i)))
             return false;
     }
     return true;
@@ -117,33 +135,15 @@ Bool MoleculeObject::BuildAtomInstances(const HierarchyHelp* hh, const Vector& c
                                         BaseObject* root, BaseObject* references)
 {
     BaseThread* const thread = hh->GetThread();
-    const auto broken = [thread](Int i) { return i % 256 == 0 && thread != nullptr && thread->TestBreak(); };
     maxon::BaseArray<InstanceGroup> groups; // by element index
-    if (!Reserve(groups, elements.GetCount()))
-        return false;
-    for (Int i = 0; i < atoms.GetCount(); ++i)
-    {
-        if (broken(i))
-            return false;
-        if (!PlacesAtom(i, centre))
-            continue;
-        InstanceGroup& group = groups[atoms[i].elementIndex];
-        if (group.count++ == 0)
-            group.first = i;
-    }
-    if (!ReserveMatrices(groups))
-        return false;
-    for (Int i = 0; i < atoms.GetCount(); ++i)
-    {
-        if (broken(i))
-            return false;
-        if (!PlacesAtom(i, centre))
-            continue;
+    const auto element = [&](Int i) { return PlacesAtom(i, centre) ? Int(atoms[i].elementIndex) : Int(-1); };
+    const auto place = [&](Int i) {
         Matrix m;
         m.off = AtomPosition(atoms[i], centre);
-        iferr (groups[atoms[i].elementIndex].matrices.Append(m))
-            return false;
-    }
+        return m;
+    };
+    if (!Gather(groups, elements.GetCount(), atoms.GetCount(), thread, element, place))
+        return false;
 
     // Nuclei first and atoms after them, as the objects stand; then each element's references.
     BaseObject* lastNucleus = nullptr;
@@ -201,35 +201,14 @@ Bool MoleculeObject::BuildAtomInstances(const HierarchyHelp* hh, const Vector& c
 Bool MoleculeObject::BuildBondInstances(const HierarchyHelp* hh, const Vector& centre, Int32 recordCount,
                                         BaseObject* root, BaseObject* references)
 {
-    BaseThread* const thread = hh->GetThread();
-    const auto broken = [thread](Int i) { return i % 256 == 0 && thread != nullptr && thread->TestBreak(); };
-    maxon::BaseArray<InstanceGroup> groups;
-    if (!Reserve(groups, kBondGroups))
+    maxon::BaseArray<InstanceGroup> groups; // by bond order
+    const auto order = [&](Int i) { return BuildsBond(bonds[i], centre) ? BondGroup(bonds[i].order) : Int(-1); };
+    const auto lay = [&](Int i) {
+        return BondMatrix(AtomPosition(atoms[bonds[i].firstAtom - 1], centre),
+                          AtomPosition(atoms[bonds[i].secondAtom - 1], centre));
+    };
+    if (!Gather(groups, kBondGroups, bonds.GetCount(), hh->GetThread(), order, lay))
         return false;
-    for (Int i = 0; i < bonds.GetCount(); ++i)
-    {
-        if (broken(i))
-            return false;
-        if (!BuildsBond(bonds[i], centre))
-            continue;
-        InstanceGroup& group = groups[BondGroup(bonds[i].order)];
-        if (group.count++ == 0)
-            group.first = i;
-    }
-    if (!ReserveMatrices(groups))
-        return false;
-    for (Int i = 0; i < bonds.GetCount(); ++i)
-    {
-        if (broken(i))
-            return false;
-        const BondRecord& bond = bonds[i];
-        if (!BuildsBond(bond, centre))
-            continue;
-        const Matrix m = BondMatrix(AtomPosition(atoms[bond.firstAtom - 1], centre),
-                                    AtomPosition(atoms[bond.secondAtom - 1], centre));
-        iferr (groups[BondGroup(bond.order)].matrices.Append(m))
-            return false;
-    }
     for (Int g = 0; g < kBondGroups; ++g)
     {
         InstanceGroup& group = groups[g];

@@ -99,10 +99,7 @@ class ExportInstancesTest : public testutil::ModuleTest
 protected:
     std::string Export(const host::MeshScene& scene, const std::string& name)
     {
-        const std::string path = (dir.Path() / name).string();
-        std::string error;
-        EXPECT_TRUE(host::ExportGlb(scene, path, &error)) << error;
-        return path;
+        return ExportInto(scene, dir.Path(), name);
     }
 
     testutil::TempDir dir;

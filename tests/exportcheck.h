@@ -2,6 +2,7 @@
 // validator and reading the files back.
 #pragma once
 
+#include "gltf_export.h"
 #include "polygons.h"
 #include "testutil.h"
 
@@ -137,6 +138,15 @@ inline bool ValidatorInstalled()
 #define SKIP_WITHOUT_VALIDATOR()                                                                             \
     if (!ValidatorInstalled())                                                                               \
     GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
+
+// Exports the scene into dir as name, expecting it to be written, and answers the file's path.
+inline std::string ExportInto(const host::MeshScene& scene, const std::filesystem::path& dir, const std::string& name)
+{
+    const std::string path = (dir / name).string();
+    std::string error;
+    EXPECT_TRUE(host::ExportGlb(scene, path, &error)) << error;
+    return path;
+}
 
 inline tinygltf::Model ReadGlb(const std::string& path)
 {
