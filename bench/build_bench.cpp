@@ -118,8 +118,17 @@ void BM_CacheBuild(benchmark::State& state)
     }
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK_TEMPLATE(BM_CacheBuild, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CacheBuild, kInstances)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 template <int MODE>
 void BM_Polygons(benchmark::State& state)

@@ -123,9 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pieces += instance != nullptr ? Int(instance->GetInstanceCount()) : Int(c->GetType() != Onull);
         if (instance != nullptr)
         {
-            fuzzhost::Check(instance->GetReferenceObject(doc) != nullptr, "an instance object has its reference");
+            fuzzhost::Check(instance->GetReferenceObject(doc) != nullptr,
+                            "an instance object has its reference");
             for (const Matrix& m : *instance->GetInstanceMatrices())
-                fuzzhost::Check(Finite(m.off) && Finite(m.sqmat.v1) && Finite(m.sqmat.v2) && Finite(m.sqmat.v3),
+                fuzzhost::Check(Finite(m.off) && Finite(m.sqmat.v1) && Finite(m.sqmat.v2) &&
+                                    Finite(m.sqmat.v3),
                                 "instance matrices are finite");
         }
         for (const BaseObject* sweep = c->GetType() == Onull ? c->GetDown() : c; sweep != nullptr;

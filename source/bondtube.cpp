@@ -66,8 +66,8 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
 {
     if (!BuildsBond(BondRecord{firstAtom, secondAtom, order}, centre))
         return nullptr;
-    return MakeBondSweep(AtomPosition(atoms[firstAtom - 1], centre), AtomPosition(atoms[secondAtom - 1], centre),
-                         order, recordCount);
+    return MakeBondSweep(AtomPosition(atoms[firstAtom - 1], centre),
+                         AtomPosition(atoms[secondAtom - 1], centre), order, recordCount);
 }
 
 BaseObject* MoleculeObject::MakeBondSweep(const Vector& p1, const Vector& p2, Int32 order, Int32 recordCount)

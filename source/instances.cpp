@@ -25,8 +25,8 @@ struct InstanceGroup
 // Bonds are grouped by order: single, double, triple, aromatic, and any other order the file gives, which all
 // look alike (the plain radius, black, and no material slot names them).
 constexpr Int kBondGroups = 5;
-const Char* const kBondGroupNames[kBondGroups] = {"Single Bonds", "Double Bonds", "Triple Bonds", "Aromatic Bonds",
-                                                  "Other Bonds"};
+const Char* const kBondGroupNames[kBondGroups] = {"Single Bonds", "Double Bonds", "Triple Bonds",
+                                                  "Aromatic Bonds", "Other Bonds"};
 
 Int BondGroup(Int32 order)
 {
@@ -137,7 +137,8 @@ Bool MoleculeObject::BuildAtomInstances(const HierarchyHelp* hh, const Vector& c
     BaseThread* const thread = hh->GetThread();
     maxon::BaseArray<InstanceGroup> groups; // by element index
     const auto element = [&](Int i) { return PlacesAtom(i, centre) ? Int(atoms[i].elementIndex) : Int(-1); };
-    const auto place = [&](Int i) {
+    const auto place = [&](Int i)
+    {
         Matrix m;
         m.off = AtomPosition(atoms[i], centre);
         return m;
@@ -202,8 +203,10 @@ Bool MoleculeObject::BuildBondInstances(const HierarchyHelp* hh, const Vector& c
                                         BaseObject* root, BaseObject* references)
 {
     maxon::BaseArray<InstanceGroup> groups; // by bond order
-    const auto order = [&](Int i) { return BuildsBond(bonds[i], centre) ? BondGroup(bonds[i].order) : Int(-1); };
-    const auto lay = [&](Int i) {
+    const auto order = [&](Int i)
+    { return BuildsBond(bonds[i], centre) ? BondGroup(bonds[i].order) : Int(-1); };
+    const auto lay = [&](Int i)
+    {
         return BondMatrix(AtomPosition(atoms[bonds[i].firstAtom - 1], centre),
                           AtomPosition(atoms[bonds[i].secondAtom - 1], centre));
     };

@@ -178,7 +178,8 @@ private:
     // Whether the atom is built at a place: BuildsAtom, and its position from centre is finite.
     maxon::Bool PlacesAtom(maxon::Int atomIndex, const maxon::Vector& centre) const
     {
-        return Placeable(atoms[atomIndex]) && Finite(AtomPosition(atoms[atomIndex], centre)) && BuildsAtom(atomIndex);
+        return Placeable(atoms[atomIndex]) && Finite(AtomPosition(atoms[atomIndex], centre)) &&
+               BuildsAtom(atomIndex);
     }
     // Whether this build makes multi-instances (Build As, and for Automatic the molecule's size).
     maxon::Bool BuildsInstances() const;

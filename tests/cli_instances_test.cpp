@@ -48,16 +48,20 @@ TEST_F(CliInstancesTest, TheParameterShowsItsChoicesAndTakesThemByLabelSymbolOrN
 {
     const testutil::RunResult r = Run({caffeine, "--describe"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("  Build As (20100) = Automatic (Instances above 5,000 Atoms) (0)\n"), std::string::npos)
+    EXPECT_NE(r.out.find("  Build As (20100) = Automatic (Instances above 5,000 Atoms) (0)\n"),
+              std::string::npos)
         << r.out;
     for (const char* value : {"instances", "OXTESSARY_BUILD_AS_INSTANCES", "2"})
     {
-        const testutil::RunResult set = Run({caffeine, "--set", std::string("OXTESSARY_BUILD_AS=") + value, "--describe"});
-        EXPECT_NE(set.out.find("Build As (20100) = Instances (2)\n"), std::string::npos) << value << "\n" << set.out;
+        const testutil::RunResult set =
+            Run({caffeine, "--set", std::string("OXTESSARY_BUILD_AS=") + value, "--describe"});
+        EXPECT_NE(set.out.find("Build As (20100) = Instances (2)\n"), std::string::npos) << value << "\n"
+                                                                                         << set.out;
     }
     const testutil::RunResult wrong = Run({caffeine, "--set", "OXTESSARY_BUILD_AS=Spheres"});
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_NE(wrong.err.find("Automatic (Instances above 5,000 Atoms), Objects, Instances"), std::string::npos)
+    EXPECT_NE(wrong.err.find("Automatic (Instances above 5,000 Atoms), Objects, Instances"),
+              std::string::npos)
         << wrong.err;
 }
 

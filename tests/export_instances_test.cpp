@@ -51,9 +51,8 @@ FileInstances InstancesOf(const tinygltf::Model& model, const tinygltf::Node& no
     if (found == node.extensions.end())
         return out;
     const tinygltf::Value& attributes = found->second.Get("attributes");
-    const auto index = [&](const char* name) {
-        return attributes.Has(name) ? attributes.Get(name).GetNumberAsInt() : -1;
-    };
+    const auto index = [&](const char* name)
+    { return attributes.Has(name) ? attributes.Get(name).GetNumberAsInt() : -1; };
     EXPECT_GE(index("TRANSLATION"), 0);
     const std::vector<float> t = Floats(model, index("TRANSLATION"), 3);
     out.turned = index("ROTATION") >= 0;
@@ -69,7 +68,9 @@ FileInstances InstancesOf(const tinygltf::Model& model, const tinygltf::Node& no
         if (out.turned)
         {
             one.rotation = {r[i * 4], r[i * 4 + 1], r[i * 4 + 2], r[i * 4 + 3]};
-            EXPECT_NEAR(std::sqrt(double(r[i * 4]) * r[i * 4] + double(r[i * 4 + 1]) * r[i * 4 + 1] + double(r[i * 4 + 2]) * r[i * 4 + 2] + double(r[i * 4 + 3]) * r[i * 4 + 3]), 1.0, 1e-6);
+            EXPECT_NEAR(std::sqrt(double(r[i * 4]) * r[i * 4] + double(r[i * 4 + 1]) * r[i * 4 + 1] +
+                                  double(r[i * 4 + 2]) * r[i * 4 + 2] + double(r[i * 4 + 3]) * r[i * 4 + 3]),
+                        1.0, 1e-6);
             one.scale = {s[i * 3], s[i * 3 + 1], s[i * 3 + 2]};
         }
         out.matrices.push_back(FileMatrix(one));
@@ -107,7 +108,8 @@ protected:
 
 TEST_F(ExportInstancesTest, EachMultiInstanceObjectIsOneInstancedNodeThatReadsBack)
 {
-    const std::string file = dir.Write("block.mol", bigmolecule::MolfileText(bigmolecule::Make(3000), "Block", true));
+    const std::string file =
+        dir.Write("block.mol", bigmolecule::MolfileText(bigmolecule::Make(3000), "Block", true));
     BaseObject* op = LoadMolecule(file);
     Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
     Set(op, OXTESSARY_BUILD_AS, GeData(Int32(OXTESSARY_BUILD_AS_INSTANCES)));
@@ -146,7 +148,8 @@ TEST_F(ExportInstancesTest, EachMultiInstanceObjectIsOneInstancedNodeThatReadsBa
         EXPECT_EQ(read.turned, tube) << node.name;
         EXPECT_TRUE(read.colors.empty());
         for (Int i = 0; i < matrices.GetCount(); i += 97)
-            ExpectNearMatrix(read.matrices[size_t(i)], FromHost(matrices[i]), node.name + " " + std::to_string(i));
+            ExpectNearMatrix(read.matrices[size_t(i)], FromHost(matrices[i]),
+                             node.name + " " + std::to_string(i));
     }
     const testutil::Parts parts = testutil::PartsOf(root, doc);
     EXPECT_EQ(instances, Int(parts.atoms.size() + parts.bonds.size()));
@@ -180,9 +183,12 @@ TEST_F(ExportInstancesTest, GlobalMatricesColoursAndTurnsReachTheFileWhereTheySt
                            GeData(INSTANCEOBJECT_RENDERINSTANCE_MODE_MULTIINSTANCE), DESCFLAGS_SET::NONE);
     ASSERT_EQ(instance->SetReferenceObject(reference), maxon::OK);
     maxon::BaseArray<Matrix> global;
-    global.Append(Matrix(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))) iferr_ignore("");
-    global.Append(Matrix(Vector(7, 8, 9), Vector(0, 0, -3), Vector(0, 1, 0), Vector(1, 0, 0))) iferr_ignore("");
-    global.Append(Matrix(Vector(-20, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1))) iferr_ignore("");
+    global.Append(Matrix(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)))
+        iferr_ignore("");
+    global.Append(Matrix(Vector(7, 8, 9), Vector(0, 0, -3), Vector(0, 1, 0), Vector(1, 0, 0)))
+        iferr_ignore("");
+    global.Append(Matrix(Vector(-20, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)))
+        iferr_ignore("");
     ASSERT_EQ(instance->SetInstanceMatrices(global), maxon::OK);
     maxon::BaseArray<maxon::Color64> colors;
     colors.Append(maxon::Color64(1.0, 0.0, 0.0)) iferr_ignore("");
@@ -229,7 +235,8 @@ TEST_F(ExportInstancesTest, GlobalMatricesColoursAndTurnsReachTheFileWhereTheySt
     global[1].off = Vector(std::nan(""), 0, 0);
     ASSERT_EQ(instance->SetLocalInstanceMatrices(global), maxon::OK);
     std::string error;
-    EXPECT_FALSE(host::ExportGlb(host::BuildPolygons(parent, doc), (dir.Path() / "nan.glb").string(), &error));
+    EXPECT_FALSE(
+        host::ExportGlb(host::BuildPolygons(parent, doc), (dir.Path() / "nan.glb").string(), &error));
     EXPECT_NE(error.find("instance (1)"), std::string::npos) << error;
 }
 
@@ -246,7 +253,8 @@ TEST_F(ExportInstancesTest, HiddenObjectsAndInstancesOfNothingShowNothing)
     BaseObject* shownAgain = GeneratePrimitive(nullptr, Osphere, sphere, 1.0, false, nullptr);
     shownAgain->SetRenderMode(MODE_ON); // shown, whatever its parent says
     shownAgain->InsertUnderLast(hidden);
-    const auto instances = [&](Int count, BaseObject* of, Int32 editor) {
+    const auto instances = [&](Int count, BaseObject* of, Int32 editor)
+    {
         InstanceObject* instance = InstanceObject::Alloc();
         instance->SetParameter(ConstDescID(DescLevel(INSTANCEOBJECT_RENDERINSTANCE_MODE)),
                                GeData(INSTANCEOBJECT_RENDERINSTANCE_MODE_MULTIINSTANCE), DESCFLAGS_SET::NONE);
@@ -266,8 +274,8 @@ TEST_F(ExportInstancesTest, HiddenObjectsAndInstancesOfNothingShowNothing)
 
     const host::MeshScene scene = host::BuildPolygons(root, doc);
     ASSERT_EQ(scene.nodes.size(), 8u);
-    EXPECT_EQ(scene.nodes[2].mesh, -1);           // the hidden reference
-    EXPECT_GE(scene.nodes[3].mesh, 0);            // shown again under its hidden parent
+    EXPECT_EQ(scene.nodes[2].mesh, -1); // the hidden reference
+    EXPECT_GE(scene.nodes[3].mesh, 0);  // shown again under its hidden parent
     EXPECT_EQ(scene.nodes[4].mesh, scene.nodes[3].mesh);
     EXPECT_EQ(scene.nodes[4].instances.size(), 3u);
     EXPECT_EQ(scene.nodes[5].instances.size(), 0u);
@@ -296,7 +304,8 @@ TEST_F(ExportInstancesTest, BothBuildsDrawTheSamePictureOfEveryBundledExample)
         host::PreviewImage pictures[2];
         for (int k = 0; k < 2; ++k)
         {
-            Set(op, OXTESSARY_BUILD_AS, GeData(Int32(k == 0 ? OXTESSARY_BUILD_AS_OBJECTS : OXTESSARY_BUILD_AS_INSTANCES)));
+            Set(op, OXTESSARY_BUILD_AS,
+                GeData(Int32(k == 0 ? OXTESSARY_BUILD_AS_OBJECTS : OXTESSARY_BUILD_AS_INSTANCES)));
             const host::MeshScene scene = host::BuildPolygons(Build(op), doc);
             host::PreviewOptions options;
             options.width = 240;
@@ -307,7 +316,8 @@ TEST_F(ExportInstancesTest, BothBuildsDrawTheSamePictureOfEveryBundledExample)
         EXPECT_TRUE(pictures[0].rgb == pictures[1].rgb);
         size_t background = 0;
         for (size_t i = 0; i + 2 < pictures[0].rgb.size(); i += 3)
-            background += pictures[0].rgb[i] == pictures[0].rgb[i + 1] && pictures[0].rgb[i] == pictures[0].rgb[i + 2];
+            background +=
+                pictures[0].rgb[i] == pictures[0].rgb[i + 1] && pictures[0].rgb[i] == pictures[0].rgb[i + 2];
         EXPECT_LT(background, pictures[0].rgb.size() / 3); // the molecule is in the picture
         BaseObject::Free(op);
     }

@@ -140,7 +140,8 @@ inline bool ValidatorInstalled()
     GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
 
 // Exports the scene into dir as name, expecting it to be written, and answers the file's path.
-inline std::string ExportInto(const host::MeshScene& scene, const std::filesystem::path& dir, const std::string& name)
+inline std::string ExportInto(const host::MeshScene& scene, const std::filesystem::path& dir,
+                              const std::string& name)
 {
     const std::string path = (dir / name).string();
     std::string error;

@@ -68,7 +68,8 @@ TEST_F(InstanceObjectTest, IsAnObjectOfItsTypeWithNothingSetAtFirst)
     made->SetParameter(ConstDescID(DescLevel(INSTANCEOBJECT_RENDERINSTANCE_MODE)),
                        GeData(INSTANCEOBJECT_RENDERINSTANCE_MODE_MULTIINSTANCE), DESCFLAGS_SET::NONE);
     EXPECT_TRUE(made->IsMultiInstance());
-    made->GetDataInstance()->SetInt32(INSTANCEOBJECT_RENDERINSTANCE_MODE, INSTANCEOBJECT_RENDERINSTANCE_MODE_SINGLEINSTANCE);
+    made->GetDataInstance()->SetInt32(INSTANCEOBJECT_RENDERINSTANCE_MODE,
+                                      INSTANCEOBJECT_RENDERINSTANCE_MODE_SINGLEINSTANCE);
     EXPECT_FALSE(made->IsMultiInstance());
 }
 

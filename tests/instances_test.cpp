@@ -54,8 +54,9 @@ protected:
     // A generated molecule of n atoms, loaded.
     BaseObject* LoadGenerated(int n)
     {
-        const std::string path = files.Write("generated-" + std::to_string(n) + ".mol",
-                                             bigmolecule::MolfileText(bigmolecule::Make(n), "Generated", true));
+        const std::string path =
+            files.Write("generated-" + std::to_string(n) + ".mol",
+                        bigmolecule::MolfileText(bigmolecule::Make(n), "Generated", true));
         return LoadMolecule(path);
     }
 
@@ -69,9 +70,8 @@ TEST_F(InstancesTest, BothBuildsShowTheSameAtomsAndBondsForEveryBundledExample)
         const char* name;
         std::function<void(BaseObject*)> apply;
     };
-    const auto set = [this](Int32 id, GeData value) {
-        return [this, id, value](BaseObject* op) { Set(op, id, value); };
-    };
+    const auto set = [this](Int32 id, GeData value)
+    { return [this, id, value](BaseObject* op) { Set(op, id, value); }; };
     const Setting settings[] = {
         {"defaults", [](BaseObject*) {}},
         {"nuclei", set(OXTESSARY_SHOW_NUCLEUS, GeData(true))},
@@ -79,37 +79,42 @@ TEST_F(InstancesTest, BothBuildsShowTheSameAtomsAndBondsForEveryBundledExample)
         {"atoms only", set(OXTESSARY_DISPLAY, GeData(Int32(OXTESSARY_DISPLAY_ATOMS)))},
         {"bonds only", set(OXTESSARY_DISPLAY, GeData(Int32(OXTESSARY_DISPLAY_BONDS)))},
         {"preset colours",
-         [this](BaseObject* op) {
+         [this](BaseObject* op)
+         {
              Set(op, OXTESSARY_COLOR_SOURCE, GeData(Int32(OXTESSARY_COLOR_SOURCE_PRESET)));
              Set(op, OXTESSARY_PRESET, GeData(Int32(2)));
          }},
         {"no colour source", set(OXTESSARY_COLOR_SOURCE, GeData(Int32(7)))},
-        {"covalent radii", set(OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_COVALENT)))},
+        {"covalent radii",
+         set(OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_COVALENT)))},
         {"atomic number radii",
          set(OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_ATOMIC_NUMBER)))},
         {"van der Waals radii, half",
-         [this](BaseObject* op) {
+         [this](BaseObject* op)
+         {
              Set(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(OXTESSARY_ATOM_RADIUS_MODE_VDW)));
              Set(op, OXTESSARY_RADIUS_SCALE, GeData(0.5));
              Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
          }},
-        {"radius mode a script wrote", [](BaseObject* op) {
-             host::SetScriptParameter(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(9)));
-         }},
+        {"radius mode a script wrote",
+         [](BaseObject* op) { host::SetScriptParameter(op, OXTESSARY_ATOM_RADIUS_MODE, GeData(Int32(9))); }},
         {"scale and X-ray",
-         [this](BaseObject* op) {
+         [this](BaseObject* op)
+         {
              Set(op, OXTESSARY_SCALE, GeData(60.0));
              Set(op, OXTESSARY_XRAY, GeData(true));
          }},
         {"bond shape",
-         [this](BaseObject* op) {
+         [this](BaseObject* op)
+         {
              Set(op, OXTESSARY_BOND_CAPS, GeData(Int32(1)));
              Set(op, OXTESSARY_BOND_SUBDIVISION, GeData(Int32(0)));
              Set(op, OXTESSARY_BOND_RADIUS, GeData(5.0));
              Set(op, OXTESSARY_ATOM_SEGMENTS, GeData(Int32(8)));
          }},
         {"material slots",
-         [this](BaseObject* op) {
+         [this](BaseObject* op)
+         {
              Set(op, OXTESSARY_SHOW_NUCLEUS, GeData(true));
              AddSlot(op, "C", NewMaterial("carbon", Vector(0.2)));
              AddSlot(op, "BD2", NewMaterial("double", Vector(1, 0.8, 0)));
@@ -164,8 +169,9 @@ TEST_F(InstancesTest, InstancesStandInTheObjectsOrderWithTheirReferencesHiddenBe
         }
     }
     // Caffeine: C8 H10 N4 O2 in the table's order, 21 single and 4 double bonds.
-    const std::vector<std::string> expected{"H nucleus", "C nucleus", "N nucleus", "O nucleus", "H", "C", "N", "O",
-                                            "Single Bonds", "Double Bonds", "References"};
+    const std::vector<std::string> expected{
+        "H nucleus", "C nucleus", "N nucleus",    "O nucleus",    "H",         "C",
+        "N",         "O",         "Single Bonds", "Double Bonds", "References"};
     EXPECT_EQ(names, expected);
     ASSERT_NE(references, nullptr);
     EXPECT_EQ(references, root->GetDownLast());
@@ -179,7 +185,8 @@ TEST_F(InstancesTest, InstancesStandInTheObjectsOrderWithTheirReferencesHiddenBe
         EXPECT_EQ(reference->GetUp(), references);
         EXPECT_EQ(reference->GetEditorMode(), MODE_UNDEF); // hidden by its parent only
     }
-    const auto count = [&](const char* name) {
+    const auto count = [&](const char* name)
+    {
         for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
             if (host::TextOf(c->GetName()) == name)
                 return Int(static_cast<const InstanceObject*>(c)->GetInstanceCount());
@@ -217,7 +224,8 @@ TEST_F(InstancesTest, AutomaticBuildsInstancesAboveTheThresholdAndForAnyValueASc
     // The user's choice holds whatever the size.
     EXPECT_TRUE(BuiltAsInstances(BuildAs(at, OXTESSARY_BUILD_AS_INSTANCES)));
     EXPECT_FALSE(BuiltAsInstances(BuildAs(above, OXTESSARY_BUILD_AS_OBJECTS)));
-    EXPECT_EQ(ChildCount(above->GetCache()), AUTOMATIC_INSTANCES_ABOVE + 1 + Int(Data(above)->bonds.GetCount()));
+    EXPECT_EQ(ChildCount(above->GetCache()),
+              AUTOMATIC_INSTANCES_ABOVE + 1 + Int(Data(above)->bonds.GetCount()));
 }
 
 TEST_F(InstancesTest, TheAutomaticLabelNamesTheThreshold)

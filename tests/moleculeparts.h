@@ -82,7 +82,8 @@ inline BondPart SweepPart(const cinema::BaseObject* sweep, const cinema::BaseDoc
 {
     BondPart b;
     const auto* profile = dynamic_cast<const cinema::SplineObject*>(sweep->GetDown());
-    const auto* path = profile != nullptr ? dynamic_cast<const cinema::SplineObject*>(profile->GetNext()) : nullptr;
+    const auto* path =
+        profile != nullptr ? dynamic_cast<const cinema::SplineObject*>(profile->GetNext()) : nullptr;
     EXPECT_TRUE(profile != nullptr && path != nullptr && path->GetPointCount() == 2);
     if (profile == nullptr || path == nullptr || path->GetPointCount() != 2)
         return b;
@@ -165,10 +166,14 @@ inline Parts PartsOf(const cinema::BaseObject* root, const cinema::BaseDocument*
         else
             EXPECT_EQ(c->GetType(), Onull) << "unexpected " << name;
     }
-    auto atomKey = [](const AtomPart& a) { return std::make_tuple(a.name, a.position.x, a.position.y, a.position.z); };
-    auto bondKey = [](const BondPart& b) { return std::make_tuple(b.from.x, b.from.y, b.from.z, b.to.x, b.to.y, b.to.z); };
-    std::sort(parts.atoms.begin(), parts.atoms.end(), [&](auto& a, auto& b) { return atomKey(a) < atomKey(b); });
-    std::sort(parts.bonds.begin(), parts.bonds.end(), [&](auto& a, auto& b) { return bondKey(a) < bondKey(b); });
+    auto atomKey = [](const AtomPart& a)
+    { return std::make_tuple(a.name, a.position.x, a.position.y, a.position.z); };
+    auto bondKey = [](const BondPart& b)
+    { return std::make_tuple(b.from.x, b.from.y, b.from.z, b.to.x, b.to.y, b.to.z); };
+    std::sort(parts.atoms.begin(), parts.atoms.end(),
+              [&](auto& a, auto& b) { return atomKey(a) < atomKey(b); });
+    std::sort(parts.bonds.begin(), parts.bonds.end(),
+              [&](auto& a, auto& b) { return bondKey(a) < bondKey(b); });
     return parts;
 }
 
@@ -178,8 +183,8 @@ inline void ExpectNear(const cinema::Vector& a, const cinema::Vector& b, const s
         return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
     };
     EXPECT_TRUE(close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z))
-        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", " << b.z
-        << ")";
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
+        << b.z << ")";
 }
 
 inline void ExpectSameLook(const Look& a, const Look& b, const std::string& what)

@@ -123,14 +123,15 @@ void AddInstanceSummary(const InstanceObject& instance, const BaseDocument* doc,
         hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     }
     const BaseObject* reference = instance.GetReferenceObject(doc);
-    out["instances"] = {
-        {"mode", instance.GetDataInstance()->GetInt32(INSTANCEOBJECT_RENDERINSTANCE_MODE)},
-        {"reference", reference != nullptr ? Json{{"name", Name(reference)}, {"type", reference->GetType()}} : Json()},
-        {"matrices", host::HasLocalInstanceMatrices(&instance) ? "local" : "global"},
-        {"count", count},
-        {"colors", colors != nullptr ? colors->GetCount() : 0},
-        {"min", Vec(lo)},
-        {"max", Vec(hi)}};
+    out["instances"] = {{"mode", instance.GetDataInstance()->GetInt32(INSTANCEOBJECT_RENDERINSTANCE_MODE)},
+                        {"reference", reference != nullptr
+                                          ? Json{{"name", Name(reference)}, {"type", reference->GetType()}}
+                                          : Json()},
+                        {"matrices", host::HasLocalInstanceMatrices(&instance) ? "local" : "global"},
+                        {"count", count},
+                        {"colors", colors != nullptr ? colors->GetCount() : 0},
+                        {"min", Vec(lo)},
+                        {"max", Vec(hi)}};
 }
 
 // Floats in their shortest round-trip form. nlohmann-json's Grisu2 sometimes gives one digit more than needed

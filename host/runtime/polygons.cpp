@@ -43,7 +43,6 @@ Transform Translation(const Vector& t)
     return m;
 }
 
-
 Transform Multiply(const Transform& a, const Transform& b)
 {
     Transform r{};
@@ -165,7 +164,8 @@ std::optional<cinema::Matrix> Inverse(const Transform& t)
     if (!(std::fabs(det) > 0.0) || !std::isfinite(det))
         return std::nullopt;
     // The rows of the inverse are the cross products of the columns over the determinant.
-    const Vector r1 = Cross(b, c) * (1.0 / det), r2 = Cross(c, a) * (1.0 / det), r3 = Cross(a, b) * (1.0 / det);
+    const Vector r1 = Cross(b, c) * (1.0 / det), r2 = Cross(c, a) * (1.0 / det),
+                 r3 = Cross(a, b) * (1.0 / det);
     const cinema::Matrix turn(Vector(), Vector(r1.x, r2.x, r3.x), Vector(r1.y, r2.y, r3.y),
                               Vector(r1.z, r2.z, r3.z));
     return cinema::Matrix(-(turn * m.off), turn.sqmat.v1, turn.sqmat.v2, turn.sqmat.v3);
@@ -178,7 +178,8 @@ struct Shown
 
     Shown Of(const BaseObject* op) const
     {
-        const auto mode = [](Int32 own, bool inherited) { return own == MODE_ON || (own != MODE_OFF && inherited); };
+        const auto mode = [](Int32 own, bool inherited)
+        { return own == MODE_ON || (own != MODE_OFF && inherited); };
         return {mode(op->GetEditorMode(), editor), mode(op->GetRenderMode(), render)};
     }
     // The stand-in draws one picture for both: an object hidden in either is not drawn.
@@ -188,14 +189,17 @@ struct Shown
 class SceneBuilder
 {
 public:
-    SceneBuilder(const BaseDocument* doc, MeshScene& scene) : _doc(doc), _scene(scene), _library(scene.meshes) {}
+    SceneBuilder(const BaseDocument* doc, MeshScene& scene) : _doc(doc), _scene(scene), _library(scene.meshes)
+    {
+    }
 
     // Adds op and, after it, its children. `undo` takes back the parent's geometry placement (a sweep's tube
     // frame), so every object stays at its own position in its parent's space. A stretch taken back after a
     // turn is no matrix that glTF accepts (translation, rotation, scale), so only the turn is taken back from
     // the object's axes (`undoTurn`): the splines under a sweep, which have no polygons, keep their place and
     // the stretch along the bond. `shown` is the editor and render visibility the parent passes on.
-    void Add(const BaseObject* op, Int32 parent, const Transform& undo, const Transform& undoTurn, Shown shown)
+    void Add(const BaseObject* op, Int32 parent, const Transform& undo, const Transform& undoTurn,
+             Shown shown)
     {
         shown = shown.Of(op);
         MeshNode node;
@@ -269,7 +273,8 @@ private:
         const maxon::BaseArray<cinema::Matrix>* matrices = instance.GetInstanceMatrices();
         const maxon::BaseArray<maxon::Color64>* colors = instance.GetInstanceColors();
         if (colors != nullptr)
-            node.instanceColors = std::span<const maxon::Color64>(colors->GetFirst(), size_t(colors->GetCount()));
+            node.instanceColors =
+                std::span<const maxon::Color64>(colors->GetFirst(), size_t(colors->GetCount()));
         if (matrices == nullptr || matrices->IsEmpty())
             return;
         const std::span<const cinema::Matrix> given(matrices->GetFirst(), size_t(matrices->GetCount()));
@@ -315,7 +320,8 @@ private:
             return -1;
         // The host's sweeps close both ends unless told otherwise.
         const BaseContainer* bc = op->GetDataInstance();
-        return _library.Tube(*outline, bc->GetInt32(kSweepStartCap, 1) != 0, bc->GetInt32(kSweepEndCap, 1) != 0);
+        return _library.Tube(*outline, bc->GetInt32(kSweepStartCap, 1) != 0,
+                             bc->GetInt32(kSweepEndCap, 1) != 0);
     }
 
     const BaseDocument* _doc;

@@ -110,7 +110,8 @@ std::optional<Outline> SampleProfile(const BaseObject* op)
         return std::nullopt;
     const Vector* points = spline->GetPointR();
     const Int32 count = spline->GetPointCount();
-    const Tangent* tangents = spline->GetInterpolationType() == SPLINETYPE::BEZIER ? spline->GetTangentR() : nullptr;
+    const Tangent* tangents =
+        spline->GetInterpolationType() == SPLINETYPE::BEZIER ? spline->GetTangentR() : nullptr;
     const BaseContainer* bc = spline->GetDataInstance();
 
     Outline outline;

@@ -134,7 +134,8 @@ void Copy(const StandardSphere& sphere, PolygonObject& op, UVWTag& uvw)
         return;
     }
     std::memcpy(op.GetPointW(), found->second.points.data(), found->second.points.size() * sizeof(Vector));
-    std::memcpy(op.GetPolygonW(), found->second.polygons.data(), found->second.polygons.size() * sizeof(CPolygon));
+    std::memcpy(op.GetPolygonW(), found->second.polygons.data(),
+                found->second.polygons.size() * sizeof(CPolygon));
     std::memcpy(uvw.GetDataAddressW(), found->second.uvw.data(), found->second.uvw.size() * sizeof(Float32));
 }
 } // namespace
