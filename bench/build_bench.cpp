@@ -1,6 +1,7 @@
 // Load plus full cache build through the module file, by molecule size, the cache build alone, and the stages of
-// the command line's main job after it (polygons, glTF export, preview picture) on the same molecules. Each reports
-// the process's peak resident memory during the benchmark (peak_MB).
+// the command line's main job after it (polygons, glTF export, preview picture) on the same molecules, each built
+// as objects (<kObjects>) and as multi-instances (<kInstances>). Each reports the process's peak resident memory
+// during the benchmark (peak_MB).
 #include "bigmolecule.h"
 #include "gltf_export.h"
 #include "host.h"
@@ -37,19 +38,27 @@ double PeakMemoryMB()
     return 0.0;
 }
 
+// Build As: one object per atom and bond, or one multi-instance object per element and bond order.
+enum Mode
+{
+    kObjects = 1,
+    kInstances = 2,
+};
+
 struct Session
 {
     host::Module module;
     BaseDocument* doc = nullptr;
     BaseObject* op = nullptr;
 
-    explicit Session(int atoms)
+    Session(int atoms, int mode)
     {
         module.Load(TESSARY_MODULE_PATH);
         module.Start();
         doc = BaseDocument::Alloc();
         op = BaseObject::Alloc(1060013);
         doc->InsertObject(op, nullptr, nullptr);
+        host::SetUserParameter(op, 20100, GeData(Int32(mode)));
         host::SetUserParameter(op, 20000, GeData(Filename(bigmolecule::TemporaryMolfile(atoms).c_str())));
     }
     ~Session()
@@ -65,10 +74,11 @@ struct Session
 };
 
 // From the second run on, the previous cache stays until the new one replaces it, as in the host.
+template <int MODE>
 void BM_LoadAndBuild(benchmark::State& state)
 {
     ResetPeakMemory();
-    Session s(int(state.range(0)));
+    Session s(int(state.range(0)), MODE);
     for (auto _ : state)
     {
         s.LoadAndBuild();
@@ -77,7 +87,7 @@ void BM_LoadAndBuild(benchmark::State& state)
     state.SetComplexityN(state.range(0));
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_LoadAndBuild)
+BENCHMARK_TEMPLATE(BM_LoadAndBuild, kObjects)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
@@ -85,12 +95,20 @@ BENCHMARK(BM_LoadAndBuild)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK_TEMPLATE(BM_LoadAndBuild, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The cache build alone, the molecule loaded once: what an edit of a parameter costs.
+template <int MODE>
 void BM_CacheBuild(benchmark::State& state)
 {
     ResetPeakMemory();
-    Session s(int(state.range(0)));
+    Session s(int(state.range(0)), MODE);
     s.LoadAndBuild();
     for (auto _ : state)
     {
@@ -100,23 +118,41 @@ void BM_CacheBuild(benchmark::State& state)
     }
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_CacheBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
+template <int MODE>
 void BM_Polygons(benchmark::State& state)
 {
     ResetPeakMemory();
-    Session s(int(state.range(0)));
+    Session s(int(state.range(0)), MODE);
     s.LoadAndBuild();
     for (auto _ : state)
         benchmark::DoNotOptimize(host::BuildPolygons(s.op->GetCache(), s.doc));
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_Polygons)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Polygons, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Polygons, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
+template <int MODE>
 void BM_ExportGlb(benchmark::State& state)
 {
     ResetPeakMemory();
-    Session s(int(state.range(0)));
+    Session s(int(state.range(0)), MODE);
     s.LoadAndBuild();
     const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
     const std::string out = (std::filesystem::temp_directory_path() / "tessary-bench.glb").string();
@@ -129,12 +165,19 @@ void BM_ExportGlb(benchmark::State& state)
     state.counters["meshes"] = double(scene.meshes.size());
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_ExportGlb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ExportGlb, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ExportGlb, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
+template <int MODE>
 void BM_Preview(benchmark::State& state)
 {
     ResetPeakMemory();
-    Session s(int(state.range(0)));
+    Session s(int(state.range(0)), MODE);
     s.LoadAndBuild();
     const host::MeshScene scene = host::BuildPolygons(s.op->GetCache(), s.doc);
     for (auto _ : state)
@@ -147,5 +190,11 @@ void BM_Preview(benchmark::State& state)
     state.counters["triangles"] = double(scene.TriangleCount());
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_Preview)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Preview, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Preview, kInstances)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

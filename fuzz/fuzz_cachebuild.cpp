@@ -7,7 +7,8 @@
 //     fuzzer's memory limit; GeneratePrimitive's handling of any count is tested on its own), bond caps;
 //   seven doubles (any bits, NaN and infinities included): atom radius, radius scale, scale, bond radius,
 //     double-bond factor, nucleus scale, triple-bond factor;
-//   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen;
+//   one byte of switches: bit 0 X-ray, bit 1 show nuclei, bit 2 show hydrogen, bits 3 and 4 build as (0
+//     automatic, 1 objects, 2 instances, 3 a value outside the choices);
 //   one byte: the number of material slots (mod 5); per slot one byte of switches (bit 0 link the material,
 //     bit 1 switch the slot off) and one byte of length (mod 8) followed by that many bytes of atomic symbol;
 //   the rest: the molecule file.
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t switches = in.Take<uint8_t>();
     for (int bit = 0; bit < 3; ++bit)
         host::SetUserParameter(op, kSwitches[bit], host::BoolData(Bool((switches >> bit) & 1)));
+    host::SetUserParameter(op, OXTESSARY_BUILD_AS, GeData(Int32((switches >> 3) & 3)));
 
     const int slots = in.Take<uint8_t>() % kMaxSlots;
     for (int slot = 0; slot < slots; ++slot)
@@ -111,20 +113,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc->ExecutePasses(nullptr, true, true, true, BUILDFLAGS::NONE);
     const BaseObject* root = op->GetCache();
     fuzzhost::Check(root != nullptr, "a cache is built");
-    // Each atom gives at most a sphere and a nucleus, each bond at most a tube of a profile and a path.
+    // Each atom gives at most a sphere and a nucleus, each bond at most a tube of a profile and a path; a
+    // multi-instance object stands for as many as it has instances, and its reference hangs under a null.
     const MoleculeObject* mol = op->GetNodeData<MoleculeObject>();
-    fuzzhost::Check(fuzzhost::CountChildren(root) <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(),
-                    "no extra pieces");
+    Int pieces = 0;
     for (const BaseObject* c = root->GetDown(); c != nullptr; c = c->GetNext())
     {
-        if (c->GetType() != Osweep)
-            continue;
-        const auto* profile = static_cast<const SplineObject*>(c->GetDown());
-        fuzzhost::Check(profile != nullptr && profile->GetPointCount() == 4, "a tube has its profile");
-        const auto* path = static_cast<const SplineObject*>(profile->GetNext());
-        fuzzhost::Check(path != nullptr && path->GetPointCount() == 2 && path->GetNext() == nullptr,
-                        "a tube has its path");
+        const auto* instance = dynamic_cast<const InstanceObject*>(c);
+        pieces += instance != nullptr ? Int(instance->GetInstanceCount()) : Int(c->GetType() != Onull);
+        if (instance != nullptr)
+        {
+            fuzzhost::Check(instance->GetReferenceObject(doc) != nullptr,
+                            "an instance object has its reference");
+            for (const Matrix& m : *instance->GetInstanceMatrices())
+                fuzzhost::Check(Finite(m.off) && Finite(m.sqmat.v1) && Finite(m.sqmat.v2) &&
+                                    Finite(m.sqmat.v3),
+                                "instance matrices are finite");
+        }
+        for (const BaseObject* sweep = c->GetType() == Onull ? c->GetDown() : c; sweep != nullptr;
+             sweep = c->GetType() == Onull ? sweep->GetNext() : nullptr)
+        {
+            if (sweep->GetType() != Osweep)
+                continue;
+            const auto* profile = static_cast<const SplineObject*>(sweep->GetDown());
+            fuzzhost::Check(profile != nullptr && profile->GetPointCount() == 4, "a tube has its profile");
+            const auto* path = static_cast<const SplineObject*>(profile->GetNext());
+            fuzzhost::Check(path != nullptr && path->GetPointCount() == 2 && path->GetNext() == nullptr,
+                            "a tube has its path");
+        }
     }
+    fuzzhost::Check(pieces <= 2 * mol->atoms.GetCount() + mol->bonds.GetCount(), "no extra pieces");
     CheckFinite(root);
     // Walks every generated object, its tags and their links.
     host::DumpObject(root, doc, 0);

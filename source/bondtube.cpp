@@ -66,8 +66,12 @@ BaseObject* MoleculeObject::MakeBond(BaseDocument*, Int32 firstAtom, Int32 secon
 {
     if (!BuildsBond(BondRecord{firstAtom, secondAtom, order}, centre))
         return nullptr;
-    const Vector p1 = AtomPosition(atoms[firstAtom - 1], centre);
-    const Vector p2 = AtomPosition(atoms[secondAtom - 1], centre);
+    return MakeBondSweep(AtomPosition(atoms[firstAtom - 1], centre),
+                         AtomPosition(atoms[secondAtom - 1], centre), order, recordCount);
+}
+
+BaseObject* MoleculeObject::MakeBondSweep(const Vector& p1, const Vector& p2, Int32 order, Int32 recordCount)
+{
     const Float radius = BondTubeRadius(order);
 
     // Each part is owned here until it has its place in the sweep, so a failed step frees what was made.

@@ -76,6 +76,19 @@ BaseObject* MoleculeObject::MakeNucleus(const HierarchyHelp* hh, Int atomIndex, 
     return nucleus;
 }
 
+Bool MoleculeObject::BuildsInstances() const
+{
+    switch (buildAs)
+    {
+        case OXTESSARY_BUILD_AS_OBJECTS:
+            return false;
+        case OXTESSARY_BUILD_AS_INSTANCES:
+            return true;
+        default: // Automatic, and any value a script wrote
+            return atoms.GetCount() > AUTOMATIC_INSTANCES_ABOVE;
+    }
+}
+
 BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHelp* hh)
 {
     const BaseContainer* data = op->GetDataInstance();
@@ -107,6 +120,8 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
         return std::isfinite(half) ? half + min : min * 0.5 + max * 0.5;
     };
     const Vector centre(middle(lo.x, hi.x), middle(lo.y, hi.y), middle(lo.z, hi.z));
+    if (BuildsInstances())
+        return BuildInstances(hh, centre, recordCount);
 
     // The host breaks a build when the user changes something meanwhile, and a part that it could not make
     // (that break, or no memory) leaves no part of the molecule: the build answers nothing, the host builds
@@ -123,9 +138,9 @@ BaseObject* MoleculeObject::GetVirtualObjects(BaseObject* op, const HierarchyHel
         {
             if (broken(i))
                 return nullptr;
-            const Vector position = AtomPosition(atoms[i], centre);
-            if (!Placeable(atoms[i]) || !Finite(position) || !BuildsAtom(i))
+            if (!PlacesAtom(i, centre))
                 continue;
+            const Vector position = AtomPosition(atoms[i], centre);
             AutoFree<BaseObject> sphere(MakeAtomSphere(hh, i));
             if (sphere == nullptr)
                 return nullptr;

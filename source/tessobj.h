@@ -24,6 +24,12 @@ inline maxon::Int32 ClampSlotCount(maxon::Int32 count)
     return count < 0 ? 0 : (count > MAX_MATERIAL_SLOTS ? MAX_MATERIAL_SLOTS : count);
 }
 
+// Build As Automatic builds one object per atom and bond up to this many atoms in the molecule, and
+// multi-instances above it: the largest round number at which objects keep the stand-in host's main job within
+// the quarter gigabyte and quarter second that 100,000 atoms as instances are held to (README, Benchmarks).
+// Every molecule a V2000 table can hold (999 atoms) stays objects.
+constexpr maxon::Int AUTOMATIC_INSTANCES_ABOVE = 5000;
+
 // Settings codes beside element indices.
 constexpr maxon::Int32 SETTINGS_CODE_NONE = -1;
 constexpr maxon::Int32 SETTINGS_CODE_BOND = 1000; // + bond order 1 to 4
@@ -90,6 +96,9 @@ public:
     // A bond's sweep, or nullptr when the bond is not built (BuildsBond) or a part could not be made.
     cinema::BaseObject* MakeBond(cinema::BaseDocument* doc, maxon::Int32 firstAtom, maxon::Int32 secondAtom,
                                  const maxon::Vector& centre, maxon::Int32 order, maxon::Int32 recordCount);
+    // The sweep of a bond of the order from p1 to p2, with its look, or nullptr when a part could not be made.
+    cinema::BaseObject* MakeBondSweep(const maxon::Vector& p1, const maxon::Vector& p2, maxon::Int32 order,
+                                      maxon::Int32 recordCount);
     cinema::SplineObject* MakeBondProfile(maxon::Float radius);
     void ApplyAtomAppearance(cinema::BaseObject* sphere, const AtomRecord& atom, maxon::Int32 recordCount);
     void ApplyNucleusAppearance(cinema::BaseObject* nucleus, maxon::Int32 recordCount);
@@ -103,6 +112,7 @@ public:
     maxon::BaseArray<ElementSettings> elementSettings;
     maxon::Int32 materialSlotCount;
     maxon::Int32 display;
+    maxon::Int32 buildAs;
     maxon::Int32 atomRadiusMode;
     maxon::Int32 colorSource;
     maxon::Int32 presetIndex;
@@ -165,6 +175,24 @@ private:
     void ReportLeftOut(const cinema::BaseList2D* op, const AtomTally& tally, maxon::Float factor) const;
     // Whether the atom gets a sphere: its element is in the table, it is shown, and its radius is a number.
     maxon::Bool BuildsAtom(maxon::Int atomIndex) const;
+    // Whether the atom is built at a place: BuildsAtom, and its position from centre is finite.
+    maxon::Bool PlacesAtom(maxon::Int atomIndex, const maxon::Vector& centre) const
+    {
+        return Placeable(atoms[atomIndex]) && Finite(AtomPosition(atoms[atomIndex], centre)) &&
+               BuildsAtom(atomIndex);
+    }
+    // Whether this build makes multi-instances (Build As, and for Automatic the molecule's size).
+    maxon::Bool BuildsInstances() const;
+    // The cache as multi-instances (instances.cpp): the root, or nullptr when a part could not be made.
+    cinema::BaseObject* BuildInstances(const cinema::HierarchyHelp* hh, const maxon::Vector& centre,
+                                       maxon::Int32 recordCount);
+    // The atoms' instance objects (and their nuclei's) under root, their references under references.
+    maxon::Bool BuildAtomInstances(const cinema::HierarchyHelp* hh, const maxon::Vector& centre,
+                                   maxon::Int32 recordCount, cinema::BaseObject* root,
+                                   cinema::BaseObject* references);
+    maxon::Bool BuildBondInstances(const cinema::HierarchyHelp* hh, const maxon::Vector& centre,
+                                   maxon::Int32 recordCount, cinema::BaseObject* root,
+                                   cinema::BaseObject* references);
     // The nucleus radius of an atom; false when it is not a finite number (the nucleus is then left out).
     maxon::Bool NucleusRadius(maxon::Int atomIndex, maxon::Float& radius) const;
     // Whether the bond gets a tube: both atoms exist, are shown and have a place, and its radius is a number.

@@ -142,7 +142,7 @@ TEST_F(ExportEdgeTest, BondsOfOneProfileShareOneTubeWhateverTheirLengthAndDirect
         const auto* pathObject = static_cast<const SplineObject*>(bonds[b]->GetDown()->GetNext());
         const Vector from = HostPosition(pathObject) + pathObject->GetPointR()[0];
         const Vector to = HostPosition(pathObject) + pathObject->GetPointR()[1];
-        const Matrix world = World(scene, Int32(i));
+        const Matrix4 world = World(scene, Int32(i));
         ExpectNear(Transform(world, Vector(0, 0, 0)), from, 1e-9, "start " + std::to_string(b));
         ExpectNear(Transform(world, Vector(0, 0, 1)), to, 1e-9, "end " + std::to_string(b));
         for (size_t child : {i + 1, i + 2})
@@ -171,7 +171,7 @@ TEST_F(ExportEdgeTest, EveryTranslationRotationAndScaleComesBackFromTheFile)
 {
     // Turns by half a circle about each axis (the quaternion from each diagonal term), a mirror, axes of
     // scale 0 and a plain move.
-    const Matrix matrices[] = {
+    const Matrix4 matrices[] = {
         {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 1, 2, 3, 1},        // half a turn about x
         {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1},        // about y
         {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},        // about z
@@ -183,7 +183,7 @@ TEST_F(ExportEdgeTest, EveryTranslationRotationAndScaleComesBackFromTheFile)
         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1},          // a move
     };
     host::MeshScene scene;
-    for (const Matrix& m : matrices)
+    for (const Matrix4& m : matrices)
     {
         host::MeshNode node;
         node.matrix = m;
@@ -197,7 +197,7 @@ TEST_F(ExportEdgeTest, EveryTranslationRotationAndScaleComesBackFromTheFile)
     for (size_t i = 0; i < std::size(matrices); ++i)
     {
         EXPECT_TRUE(model.nodes[i].matrix.empty()) << i;
-        const Matrix got = FileMatrix(model.nodes[i]);
+        const Matrix4 got = FileMatrix(model.nodes[i]);
         for (size_t k = 0; k < 16; ++k)
             EXPECT_NEAR(got[k], matrices[i][k], 1e-12 * std::max(1.0, std::fabs(matrices[i][k])))
                 << "node " << i << " [" << k << "]";

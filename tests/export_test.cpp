@@ -40,10 +40,7 @@ protected:
     // Exports into the temporary folder and answers the file's path.
     std::string Export(const host::MeshScene& scene, const std::string& name)
     {
-        const std::string path = (dir.Path() / name).string();
-        std::string error;
-        EXPECT_TRUE(host::ExportGlb(scene, path, &error)) << error;
-        return path;
+        return ExportInto(scene, dir.Path(), name);
     }
 
     testutil::TempDir dir;
@@ -191,7 +188,7 @@ TEST_F(ExportTest, TubesRunFromAtomToAtomWithTheirCaps)
             const Vector axis = (to - from) * (1.0 / length);
             ASSERT_GE(scene.nodes[i].mesh, 0);
             const host::Mesh& mesh = scene.meshes[size_t(scene.nodes[i].mesh)];
-            const Matrix world = World(scene, Int32(i));
+            const Matrix4 world = World(scene, Int32(i));
             Float lowest = length, highest = 0.0;
             int onAxis = 0;
             for (const Vector& local : mesh.points)
@@ -305,7 +302,7 @@ TEST_F(ExportTest, NodesAreWrittenAsTranslationRotationAndScale)
     {
         EXPECT_TRUE(model.nodes[i].matrix.empty()) << i;
         turned += !model.nodes[i].rotation.empty();
-        const Matrix want = scene.nodes[i].matrix, got = FileMatrix(model.nodes[i]);
+        const Matrix4 want = scene.nodes[i].matrix, got = FileMatrix(model.nodes[i]);
         for (size_t k = 0; k < 16; ++k)
             EXPECT_NEAR(got[k], want[k], 1e-9 * std::max(1.0, std::fabs(want[k]))) << "node " << i << " [" << k << "]";
     }

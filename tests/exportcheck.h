@@ -2,6 +2,7 @@
 // validator and reading the files back.
 #pragma once
 
+#include "gltf_export.h"
 #include "polygons.h"
 #include "testutil.h"
 
@@ -22,11 +23,11 @@ using namespace cinema;
 
 inline const std::string kValidator = testutil::SourcePath("tools/gltf-validator/validate.mjs");
 
-using Matrix = std::array<double, 16>;
+using Matrix4 = std::array<double, 16>;
 
-inline Matrix Multiply(const Matrix& a, const Matrix& b)
+inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
 {
-    Matrix r{};
+    Matrix4 r{};
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row)
             for (int k = 0; k < 4; ++k)
@@ -34,16 +35,16 @@ inline Matrix Multiply(const Matrix& a, const Matrix& b)
     return r;
 }
 
-inline Vector Transform(const Matrix& m, const Vector& p)
+inline Vector Transform(const Matrix4& m, const Vector& p)
 {
     return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
 }
 
 // The node's matrix in the space of the scene's root's parent.
-inline Matrix World(const host::MeshScene& scene, Int32 index)
+inline Matrix4 World(const host::MeshScene& scene, Int32 index)
 {
-    Matrix m = scene.nodes[size_t(index)].matrix;
+    Matrix4 m = scene.nodes[size_t(index)].matrix;
     for (Int32 p = scene.nodes[size_t(index)].parent; p >= 0; p = scene.nodes[size_t(p)].parent)
         m = Multiply(scene.nodes[size_t(p)].matrix, m);
     return m;
@@ -138,6 +139,16 @@ inline bool ValidatorInstalled()
     if (!ValidatorInstalled())                                                                               \
     GTEST_SKIP() << "the glTF validator is not installed: run `npm ci` in tools/gltf-validator"
 
+// Exports the scene into dir as name, expecting it to be written, and answers the file's path.
+inline std::string ExportInto(const host::MeshScene& scene, const std::filesystem::path& dir,
+                              const std::string& name)
+{
+    const std::string path = (dir / name).string();
+    std::string error;
+    EXPECT_TRUE(host::ExportGlb(scene, path, &error)) << error;
+    return path;
+}
+
 inline tinygltf::Model ReadGlb(const std::string& path)
 {
     tinygltf::Model model;
@@ -152,11 +163,11 @@ inline const tinygltf::Material& MaterialOf(const tinygltf::Model& model, const 
     return model.materials[size_t(model.meshes[size_t(node.mesh)].primitives[0].material)];
 }
 // A node of the file as a matrix: its translation, rotation and scale, or its matrix.
-inline Matrix FileMatrix(const tinygltf::Node& node)
+inline Matrix4 FileMatrix(const tinygltf::Node& node)
 {
     if (!node.matrix.empty())
     {
-        Matrix m{};
+        Matrix4 m{};
         std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
         return m;
     }

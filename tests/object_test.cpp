@@ -40,6 +40,7 @@ TEST_F(ObjectTest, NewObjectHasTheDefaults)
         Int32 id, value;
     };
     for (const IntCase& c : {IntCase{OXTESSARY_ATOM_RADIUS_MODE, 3}, IntCase{OXTESSARY_DISPLAY, 0},
+                             IntCase{OXTESSARY_BUILD_AS, OXTESSARY_BUILD_AS_AUTOMATIC},
                              IntCase{OXTESSARY_COLOR_SOURCE, 0}, IntCase{OXTESSARY_PRESET, 0},
                              IntCase{OXTESSARY_BOND_SUBDIVISION, 2}, IntCase{OXTESSARY_ATOM_SEGMENTS, 24},
                              IntCase{OXTESSARY_BOND_CAPS, 0}, IntCase{OXTESSARY_MATERIAL_COUNT, 0}})
@@ -87,7 +88,7 @@ TEST_F(ObjectTest, InitWritesEveryStartingValueTheDescriptionLeavesOut)
         EXPECT_NE(op->GetDataInstance()->GetDataPointer(id), nullptr) << id;
         ++checked;
     }
-    EXPECT_EQ(checked, 28u); // 8 whole numbers, 7 numbers, 3 switches and 10 colours
+    EXPECT_EQ(checked, 29u); // 9 whole numbers, 7 numbers, 3 switches and 10 colours
 }
 
 class MissingTableTest : public testutil::ModuleCopyTest

@@ -7,13 +7,16 @@
 #include "c4d_gui.h"
 #include "c4d_resource.h"
 #include "ge_autoptr.h"
+#include "ge_math.h"
 #include "customgui_linkbox.h"
 #include "lib_description.h"
+#include "lib_instanceobject.h"
 #include "maxon/basearray.h"
 #include "maxon/string.h"
 #include "maxon/utilities/resultbase.h"
 #include "mmaterial.h"
 #include "obase.h"
+#include "oinstance.h"
 #include "operatingsystem.h"
 #include "osphere.h"
 #include "ospline.h"
@@ -468,7 +471,6 @@ PROBE_FUNCTION(PluginStart, Bool (*)());
 PROBE_FUNCTION(PluginEnd, void (*)());
 PROBE_FUNCTION(PluginMessage, Bool (*)(Int32, void*));
 static_assert(std::is_same_v<DataAllocator, NodeData*()>);
-
 // ---- The overrides the module implements.
 PROBE_FUNCTION(NodeData::Init, Bool (NodeData::*)(GeListNode*, Bool));
 PROBE_FUNCTION(NodeData::Free, void (NodeData::*)(GeListNode*));
@@ -492,38 +494,6 @@ PROBE_FUNCTION(GeIsMainThreadAndNoDrawThread, Bool (*)());
 PROBE_FUNCTION(GeGetCinemaInfo, UInt32 (*)(CINEMAINFO));
 PROBE_FUNCTION(BaseContainer::GetDirty, UInt32 (BaseContainer::*)() const);
 PROBE_FUNCTION(BaseContainer::SetDataNoDirty, Bool (BaseContainer::*)(Int32, const GeData&));
-
-// ---- Assets and materials in use.
-// The 2026 SDK marks and follows a linked material in one call; the 2025 SDK's MarkMaterials has omat and nmat only.
-#if API_VERSION >= 2026000
-PROBE_FUNCTION(MarkMaterials::HandleMaterialInContainer, void (*)(GeListNode*, Int32, BaseContainer*, void*, BaseDocument*));
-PROBE_FUNCTION(MarkMaterials::IsTranslation, Bool (*)(const void*));
-#endif
-static_assert(std::is_same_v<decltype(MarkMaterials::omat), BaseMaterial*>);
-static_assert(std::is_same_v<decltype(MarkMaterials::nmat), BaseMaterial*>);
-PROBE_FUNCTION(BaseDocument::GetDocumentPath, Filename (BaseDocument::*)() const);
-PROBE_FUNCTION(BaseList2D::SetBit, void (BaseList2D::*)(Int32));
-PROBE_FUNCTION(BaseList2D::GetBit, Bool (BaseList2D::*)(Int32) const);
-static_assert(std::is_same_v<decltype(RenameTextureMessage::oldname), Filename>);
-static_assert(std::is_same_v<decltype(RenameTextureMessage::newname), Filename>);
-static_assert(std::is_same_v<decltype(RenameTextureMessage::changecnt), Int32>);
-// AssetData::Add and HandleModifyFilenameMessage take further parameters in the real headers, with defaults
-// (node-material paths, a delegate); the module calls them with the leading ones, which both declare alike.
-static_assert(std::is_same_v<decltype(std::declval<AssetData&>().Add(std::declval<const Filename&>(),
-                                                                    std::declval<BaseList2D*>(), Int32(0))),
-                             Bool>);
-static_assert(std::is_same_v<decltype(HandleModifyFilenameMessage(Int32(0), nullptr, std::declval<const Filename&>(),
-                                                                  std::declval<BaseList2D*>())),
-                             maxon::Result<Filename>>);
-
-// ---- Messages' data.
-static_assert(std::is_same_v<decltype(DescriptionPostSetValue::descid), const DescID*>);
-static_assert(std::is_same_v<decltype(DescriptionPostSetValue::flags), DESCFLAGS_SET>);
-static_assert(std::is_same_v<decltype(DocumentInfoData::type), Int32>);
-static_assert(std::is_same_v<decltype(DocumentInfoData::doc), BaseDocument*>);
-static_assert(std::is_same_v<decltype(DocumentInfoData::gui_allowed), Bool>);
-static_assert(std::is_same_v<decltype(DescriptionCommand::_descId), DescID>);
-static_assert(std::is_same_v<decltype(ObjectColorProperties::color), Vector>);
-static_assert(std::is_same_v<decltype(ObjectColorProperties::usecolor), Int32>);
-static_assert(std::is_same_v<decltype(ObjectColorProperties::xray), Bool>);
+// The probe's second half, in this unit and namespace.
+#include "sdk_probe_part2.h"
 } // namespace

@@ -94,6 +94,12 @@ pictures() {
     picture xray-off caffeine.mol "${large[@]}"
     picture xray-on caffeine.mol "${large[@]}" --set OXTESSARY_XRAY=true
 
+    # Build As: the same picture from one object per atom and bond, and from one multi-instance object per
+    # element and bond order (nuclei and X-Ray on, to show that they come through too)
+    build=("${large[@]}" --set OXTESSARY_SHOW_NUCLEUS=true --set OXTESSARY_XRAY=true)
+    picture build-objects caffeine.mol "${build[@]}" --set OXTESSARY_BUILD_AS=Objects
+    picture build-instances caffeine.mol "${build[@]}" --set OXTESSARY_BUILD_AS=Instances
+
     # Atom Size, the five rules (Atom Radius 5 for the atomic number: 25 would make a carbon 150 units wide)
     picture size-atomic caffeine.mol --set OXTESSARY_ATOM_RADIUS_MODE=0
     picture size-covalent caffeine.mol --set OXTESSARY_ATOM_RADIUS_MODE=1

@@ -3,6 +3,8 @@
 #include "gltf_export.h"
 #include "glbwriter.h"
 #include "gltf_accessors.h"
+#include "gltf_instancing.h"
+#include "gltf_trs.h"
 
 #include <algorithm>
 #include <array>
@@ -81,103 +83,6 @@ std::string ValidUtf8(std::string_view s)
     return out;
 }
 
-// A node's transform as glTF takes it apart: translation, rotation (a unit quaternion x, y, z, w) and scale.
-struct Trs
-{
-    std::array<double, 3> translation, scale;
-    std::array<double, 4> rotation;
-};
-
-std::array<double, 3> Cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-// Unit length, or all zero when v has none; the length is found without squaring, so that huge and tiny
-// vectors keep their direction.
-std::array<double, 3> Unit(const std::array<double, 3>& v, double* length = nullptr)
-{
-    const double n = std::hypot(v[0], v[1], v[2]);
-    if (length != nullptr) *length = n;
-    if (!(n > 0.0) || !std::isfinite(n)) return {0.0, 0.0, 0.0};
-    return {v[0] / n, v[1] / n, v[2] / n};
-}
-
-double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-bool IsZero(const std::array<double, 3>& v)
-{
-    return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
-}
-
-// The matrices of a MeshScene are each a translation, a rotation and a scale along the rotated axes
-// (polygons.h): each column is an axis times its scale. Written as such they hold at any magnitude, where a
-// matrix that joins a long stretch to a turn is one the validator cannot take apart again. An axis of scale 0
-// gets a direction square to the others, and a mirror is a negative scale of the first axis.
-Trs Decompose(const std::array<double, 16>& m)
-{
-    Trs trs;
-    trs.translation = {m[12], m[13], m[14]};
-    std::array<std::array<double, 3>, 3> axis;
-    for (size_t c = 0; c < 3; ++c)
-        axis[c] = Unit({m[4 * c], m[4 * c + 1], m[4 * c + 2]}, &trs.scale[c]);
-    const int missing = int(IsZero(axis[0])) + int(IsZero(axis[1])) + int(IsZero(axis[2]));
-    if (missing == 3)
-        axis = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    else if (missing == 2)
-    {
-        const size_t a = !IsZero(axis[0]) ? 0 : !IsZero(axis[1]) ? 1 : 2;
-        const std::array<double, 3> across =
-            std::fabs(axis[a][0]) < 0.9 ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 1, 0};
-        axis[(a + 1) % 3] = Unit(Cross(across, axis[a]));
-        axis[(a + 2) % 3] = Cross(axis[a], axis[(a + 1) % 3]);
-    }
-    else if (missing == 1)
-    {
-        const size_t a = IsZero(axis[0]) ? 0 : IsZero(axis[1]) ? 1 : 2;
-        axis[a] = Unit(Cross(axis[(a + 1) % 3], axis[(a + 2) % 3]));
-    }
-    if (Dot(Cross(axis[0], axis[1]), axis[2]) < 0.0)
-    {
-        trs.scale[0] = -trs.scale[0];
-        axis[0] = {-axis[0][0], -axis[0][1], -axis[0][2]};
-    }
-    // The quaternion of the rotation whose columns are the axes (r(row, column) = axis[column][row]), from its
-    // largest diagonal term, then made exactly unit.
-    const auto r = [&](size_t row, size_t column) { return axis[column][row]; };
-    const double trace = r(0, 0) + r(1, 1) + r(2, 2);
-    double x, y, z, w;
-    if (trace > 0.0)
-    {
-        const double s = 2.0 * std::sqrt(trace + 1.0);
-        w = 0.25 * s, x = (r(2, 1) - r(1, 2)) / s, y = (r(0, 2) - r(2, 0)) / s, z = (r(1, 0) - r(0, 1)) / s;
-    }
-    else if (r(0, 0) > r(1, 1) && r(0, 0) > r(2, 2))
-    {
-        const double s = 2.0 * std::sqrt(1.0 + r(0, 0) - r(1, 1) - r(2, 2));
-        w = (r(2, 1) - r(1, 2)) / s, x = 0.25 * s, y = (r(0, 1) + r(1, 0)) / s, z = (r(0, 2) + r(2, 0)) / s;
-    }
-    else if (r(1, 1) > r(2, 2))
-    {
-        const double s = 2.0 * std::sqrt(1.0 + r(1, 1) - r(0, 0) - r(2, 2));
-        w = (r(0, 2) - r(2, 0)) / s, x = (r(0, 1) + r(1, 0)) / s, y = 0.25 * s, z = (r(1, 2) + r(2, 1)) / s;
-    }
-    else
-    {
-        const double s = 2.0 * std::sqrt(1.0 + r(2, 2) - r(0, 0) - r(1, 1));
-        w = (r(1, 0) - r(0, 1)) / s, x = (r(0, 2) + r(2, 0)) / s, y = (r(1, 2) + r(2, 1)) / s, z = 0.25 * s;
-    }
-    // Axes that are not square to each other (a shear, which no MeshScene holds) have no rotation: none is
-    // written rather than numbers that are none.
-    const double n = std::sqrt(x * x + y * y + z * z + w * w);
-    trs.rotation = n > 0.0 && std::isfinite(n) ? std::array<double, 4>{x / n, y / n, z / n, w / n}
-                                               : std::array<double, 4>{0, 0, 0, 1};
-    return trs;
-}
-
 // What would make an invalid file or undefined reads; empty when the scene is sound.
 std::string CheckScene(const MeshScene& scene)
 {
@@ -236,8 +141,27 @@ class ModelPlan
     {
         nodeMesh.assign(scene.nodes.size(), -1);
         for (size_t i = 0; i < scene.nodes.size(); ++i)
-            if (scene.nodes[i].mesh >= 0)
-                nodeMesh[i] = MeshFor(scene.nodes[i].mesh, MaterialFor(scene.nodes[i]));
+        {
+            const MeshNode& node = scene.nodes[i];
+            // A multi-instance node without instances shows nothing, not its mesh once.
+            if (node.mesh >= 0 && (!node.multiInstance || WritesInstances(node)))
+                nodeMesh[i] = MeshFor(node.mesh, MaterialFor(node));
+        }
+        // The geometries' accessors come first (positions, normals, texture coordinates when they have them,
+        // indices), then the instances' of each node in node order.
+        for (int g : geometries)
+        {
+            const bool uvs = !scene.meshes[size_t(g)].uvs.empty();
+            accessors.push_back({geometryAccessors, geometryAccessors + 1, uvs ? geometryAccessors + 2 : -1,
+                                 geometryAccessors + (uvs ? 3 : 2)});
+            geometryAccessors += uvs ? 4 : 3;
+        }
+        int next = geometryAccessors;
+        for (const MeshNode& node : scene.nodes)
+        {
+            instancing.push_back(PlanInstances(node, next));
+            usesInstancing = usesInstancing || instancing.back().Written();
+        }
         // Children of each node, in node order: parents come first, so a count and a running sum place them.
         firstChild.assign(scene.nodes.size() + 1, 0);
         for (const MeshNode& node : scene.nodes)
@@ -267,6 +191,15 @@ class ModelPlan
     std::vector<Look> materials;
     std::vector<GltfMesh> meshes;
     std::vector<int> geometries; // the scene's Mesh of each geometry, in the order of first use
+    // The accessors of one geometry; texcoord is -1 when it has no texture coordinates.
+    struct Geometry
+    {
+        int position, normal, texcoord, indices;
+    };
+    std::vector<Geometry> accessors; // of each geometry
+    int geometryAccessors = 0;
+    std::vector<InstanceAccessors> instancing; // of each node
+    bool usesInstancing = false;
 
   private:
     // A material for each distinct look.
@@ -314,6 +247,7 @@ void WriteNode(JsonWriter& json, const MeshNode& node, const ModelPlan& plan, si
     if (trs.scale != std::array<double, 3>{1, 1, 1})
         json.Key("scale").Numbers(trs.scale.data(), 3);
     if (plan.nodeMesh[index] >= 0) json.Key("mesh").Int(plan.nodeMesh[index]);
+    if (plan.instancing[index].Written()) WriteInstancingExtension(json, plan.instancing[index]);
     if (plan.firstChild[index + 1] > plan.firstChild[index])
     {
         json.Key("children").BeginArray();
@@ -338,12 +272,6 @@ void WriteMaterial(JsonWriter& json, const ModelPlan::Look& look)
     json.EndObject();
 }
 
-// The accessors of one geometry; texcoord is -1 when it has no texture coordinates.
-struct Geometry
-{
-    int position, normal, texcoord, indices;
-};
-
 void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan, BinaryLayout& binary)
 {
     json.BeginObject();
@@ -354,6 +282,9 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
         .Key("generator")
         .String("Tessary host")
         .EndObject();
+    // Used, not required: a reader that does not know the extension still reads a valid file, and draws each
+    // instanced mesh once where its node stands.
+    if (plan.usesInstancing) json.Key("extensionsUsed").BeginArray().String(kInstancingExtension).EndArray();
     json.Key("scene").Int(0);
     json.Key("scenes").BeginArray().BeginObject();
     if (!scene.nodes.empty())
@@ -381,19 +312,10 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
     for (const ModelPlan::Look& look : plan.materials)
         WriteMaterial(json, look);
     json.EndArray();
-    // Each geometry's accessors in turn: positions, normals, texture coordinates when it has them, indices.
-    std::vector<Geometry> accessors;
-    int next = 0;
-    for (int g : plan.geometries)
-    {
-        const bool uvs = !scene.meshes[size_t(g)].uvs.empty();
-        accessors.push_back({next, next + 1, uvs ? next + 2 : -1, next + (uvs ? 3 : 2)});
-        next += uvs ? 4 : 3;
-    }
     json.Key("meshes").BeginArray();
     for (const ModelPlan::GltfMesh& mesh : plan.meshes)
     {
-        const Geometry& geometry = accessors[size_t(mesh.geometry)];
+        const ModelPlan::Geometry& geometry = plan.accessors[size_t(mesh.geometry)];
         json.BeginObject().Key("primitives").BeginArray().BeginObject();
         json.Key("attributes").BeginObject();
         json.Key("POSITION").Int(geometry.position).Key("NORMAL").Int(geometry.normal);
@@ -414,12 +336,16 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
         if (!vertices.uvs.empty()) WriteVec2Accessor(json, binary, vertices.uvs);
         WriteIndexAccessor(json, binary, vertices);
     }
+    for (size_t i = 0; i < scene.nodes.size(); ++i)
+        WriteInstanceAccessors(json, binary, scene.nodes[i], plan.instancing[i]);
     json.EndArray();
     json.Key("bufferViews").BeginArray();
     for (const BinaryLayout::View& view : binary.views)
     {
         json.BeginObject().Key("buffer").Int(0).Key("byteOffset").Int(Int64(view.offset));
-        json.Key("byteLength").Int(Int64(view.length)).Key("target").Int(view.target).EndObject();
+        json.Key("byteLength").Int(Int64(view.length));
+        if (view.target != 0) json.Key("target").Int(view.target);
+        json.EndObject();
     }
     json.EndArray();
     json.Key("buffers").BeginArray().BeginObject().Key("byteLength").Int(Int64(binary.bytes.size()));
@@ -431,6 +357,8 @@ void WriteModel(JsonWriter& json, const MeshScene& scene, const ModelPlan& plan,
 bool ExportGlb(const host::MeshScene& scene, const std::string& path, std::string* error)
 {
     if (const std::string problem = CheckScene(scene); !problem.empty())
+        return Fail(error, "cannot export: " + problem);
+    if (const std::string problem = CheckInstances(scene); !problem.empty())
         return Fail(error, "cannot export: " + problem);
     const ModelPlan plan(scene);
     GlbFile file;

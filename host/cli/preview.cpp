@@ -1,4 +1,5 @@
 #include "preview.h"
+#include "previewshape.h"
 #include "raster.h"
 #include "viewframe.h"
 
@@ -15,13 +16,13 @@ namespace host
 namespace
 {
 using namespace raster;
-using Matrix = std::array<double, 16>; // column-major, translation in 12..14
 
 constexpr int kMaxSide = 8192;
 constexpr int kMaxSupersample = 4;
 constexpr long long kMaxSamples = 64LL * 1024 * 1024; // supersampling is lowered before this is passed
 constexpr double kMargin = 0.05;                      // of each side of the picture, kept free
 constexpr float kXrayOpacity = 0.5f;
+constexpr double kThinTube = 1.5; // samples of radius
 // Mid greys, lighter at the top: dark carbons and white hydrogens both stand out from them.
 const Vector kBackgroundTop{0.64, 0.64, 0.64};
 const Vector kBackgroundBottom{0.42, 0.42, 0.42};
@@ -31,9 +32,9 @@ bool IsFinite(const Vector& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Matrix Multiply(const Matrix& a, const Matrix& b)
+Transform Multiply(const Transform& a, const Transform& b)
 {
-    Matrix m{};
+    Transform m{};
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row)
         {
@@ -45,7 +46,7 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
     return m;
 }
 
-Vector TransformPoint(const Matrix& m, const Vector& p)
+Vector TransformPoint(const Transform& m, const Vector& p)
 {
     return Vector(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                   m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
@@ -58,7 +59,7 @@ struct NormalMatrix
 {
     Vector c0, c1, c2;
 
-    explicit NormalMatrix(const Matrix& m)
+    explicit NormalMatrix(const Transform& m)
     {
         const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
         const double sign = Dot(a, Cross(b, c)) < 0.0 ? -1.0 : 1.0;
@@ -71,9 +72,9 @@ struct NormalMatrix
 };
 
 // Nodes come parent first; a parent index that does not point back to an earlier node counts as none.
-std::vector<Matrix> WorldMatrices(const MeshScene& scene)
+std::vector<Transform> WorldMatrices(const MeshScene& scene)
 {
-    std::vector<Matrix> world(scene.nodes.size());
+    std::vector<Transform> world(scene.nodes.size());
     for (std::size_t i = 0; i < scene.nodes.size(); ++i)
     {
         const MeshNode& node = scene.nodes[i];
@@ -94,90 +95,6 @@ Vector SafeColor(const Vector& c)
 {
     auto channel = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.8; };
     return Vector(channel(c.x), channel(c.y), channel(c.z));
-}
-
-// What drawing needs to know of a mesh, found once for all nodes that share it.
-struct MeshShape
-{
-    bool finite = false;      // every point is a finite number
-    Vector mean;              // of the points
-    double spread[3][3] = {}; // covariance of the points about their mean
-    bool sphere = false;      // a closed surface whose points all lie at one distance from `centre`
-    Vector centre;
-    double radius = 0.0;
-    double flatness = 1.0; // how far its faces sink below the true sphere, as a share of the radius
-};
-
-// A closed surface without holes has two triangles for each point, less four (Euler), and every index in
-// range.
-bool IsClosedSurface(const Mesh& mesh)
-{
-    const auto points = static_cast<Int64>(mesh.points.size());
-    if (static_cast<Int64>(mesh.triangles.size()) != 2 * points - 4) return false;
-    for (const auto& t : mesh.triangles)
-        for (const Int32 index : t)
-            if (index < 0 || index >= points) return false;
-    return true;
-}
-
-MeshShape ShapeOf(const Mesh& mesh)
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    MeshShape shape;
-    Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf}, sum;
-    for (const Vector& p : mesh.points)
-    {
-        if (!IsFinite(p)) return shape; // such meshes draw in parts, triangle by triangle
-        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-        sum += p * (1.0 / static_cast<double>(mesh.points.size()));
-    }
-    if (mesh.points.empty()) return shape;
-    shape.finite = true;
-    shape.mean = sum;
-    for (const Vector& p : mesh.points)
-    {
-        const Vector d = p - shape.mean;
-        const double c[3] = {d.x, d.y, d.z};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                shape.spread[i][j] += c[i] * c[j] / static_cast<double>(mesh.points.size());
-    }
-    // A sphere drawn pixel by pixel takes far fewer steps than its triangles. A dozen points is the least
-    // that spans a sphere rather than some solid.
-    shape.centre = lo * 0.5 + hi * 0.5;
-    const Vector half = hi * 0.5 - lo * 0.5;
-    const double r = half.x;
-    constexpr double kSame = 1e-6;
-    if (mesh.points.size() < 12 || !(r > 0.0) || std::abs(half.y - r) > kSame * r ||
-        std::abs(half.z - r) > kSame * r || !IsClosedSurface(mesh))
-        return shape;
-    for (const Vector& p : mesh.points)
-        if (std::abs((p - shape.centre).GetLength() - r) > kSame * r) return shape;
-    // The middles of the faces lie deepest: the coarser the sphere, the deeper.
-    double nearest = r;
-    for (const auto& t : mesh.triangles)
-        nearest =
-            std::min(nearest, ((mesh.points[t[0]] + mesh.points[t[1]] + mesh.points[t[2]]) * (1.0 / 3.0) -
-                               shape.centre)
-                                  .GetLength());
-    shape.flatness = 1.0 - nearest / r;
-    shape.sphere = true;
-    shape.radius = r;
-    return shape;
-}
-
-// The uniform scale of a matrix that only turns, moves and scales evenly; 0 for any other matrix.
-double EvenScale(const Matrix& m)
-{
-    const Vector a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
-    const double aa = Dot(a, a);
-    constexpr double kSame = 1e-9;
-    if (!(aa > 0.0) || !std::isfinite(aa) || std::abs(Dot(b, b) - aa) > kSame * aa ||
-        std::abs(Dot(c, c) - aa) > kSame * aa || std::abs(Dot(a, b)) > kSame * aa ||
-        std::abs(Dot(b, c)) > kSame * aa || std::abs(Dot(a, c)) > kSame * aa)
-        return 0.0;
-    return std::sqrt(aa);
 }
 
 // Where the world goes on screen: turned to the view axes, then a uniform scale, centred on the bounding box
@@ -202,54 +119,74 @@ struct View
     }
 };
 
-// One drawable node: a sphere (centre and radius in halved view coordinates) or triangles.
-struct Placed
+// One thing drawn: a node's mesh, or one instance of a multi-instance node's, with where it goes and its colour.
+struct Item
 {
     std::size_t node = 0;
     const Mesh* mesh = nullptr;
-    bool sphere = false;
-    Vector centre;
+    const MeshShape* shape = nullptr;
+    Transform world;
+    Vector color;
+};
+
+// Calls f for every item of the scene, node by node, each instance of a node in turn; none is kept, so a
+// molecule of a million instances is drawn without a list of them.
+template <typename F>
+void ForEachItem(const MeshScene& scene, const std::vector<Transform>& world, const std::vector<MeshShape>& shapes,
+                 F&& f)
+{
+    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
+    {
+        const MeshNode& node = scene.nodes[i];
+        const Mesh* mesh = MeshOf(scene, node);
+        if (!mesh) continue;
+        const MeshShape* shape = &shapes[static_cast<std::size_t>(node.mesh)];
+        if (!node.multiInstance)
+        {
+            f(Item{i, mesh, shape, world[i], SafeColor(node.color)});
+            continue;
+        }
+        for (std::size_t k = 0; k < node.instances.size(); ++k)
+            f(Item{i, mesh, shape, Multiply(world[i], InstanceTransform(node, k)), SafeColor(InstanceColor(node, k))});
+    }
+}
+
+// An item as a sphere (centre and radius in halved view coordinates) or a tube (its axis from centre to end)
+// where it is one and its placement keeps it round, else as triangles.
+struct Placed
+{
+    bool sphere = false, tube = false;
+    Vector centre, end;
     double radius = 0.0;
     double flatness = 1.0;
 };
 
-std::vector<Placed> PlaceNodes(const MeshScene& scene, const std::vector<Matrix>& world,
-                               const std::vector<MeshShape>& shapes, const View& view)
+Placed Place(const Item& item, const View& view)
 {
-    std::vector<Placed> placed;
-    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
-    {
-        const Mesh* mesh = MeshOf(scene, scene.nodes[i]);
-        if (!mesh) continue;
-        Placed p;
-        p.node = i;
-        p.mesh = mesh;
-        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
-        const double scale = shape.sphere ? EvenScale(world[i]) : 0.0;
-        if (scale > 0.0)
-        {
-            p.centre = view.Halved(TransformPoint(world[i], shape.centre));
-            p.radius = shape.radius * 0.5 * scale;
-            p.flatness = shape.flatness;
-            p.sphere = IsFinite(p.centre) && std::isfinite(p.radius);
-        }
-        placed.push_back(p);
-    }
-    return placed;
+    Placed p;
+    const MeshShape& shape = *item.shape;
+    const double scale = shape.sphere ? EvenScale(item.world) : shape.tube ? AcrossScale(item.world) : 0.0;
+    if (!(scale > 0.0)) return p;
+    p.centre = view.Halved(TransformPoint(item.world, shape.tube ? Vector() : shape.centre));
+    p.end = shape.tube ? view.Halved(TransformPoint(item.world, Vector(0.0, 0.0, 1.0))) : p.centre;
+    p.radius = shape.radius * 0.5 * scale;
+    p.flatness = shape.flatness;
+    const bool sound = IsFinite(p.centre) && IsFinite(p.end) && std::isfinite(p.radius);
+    p.sphere = sound && shape.sphere;
+    p.tube = sound && shape.tube;
+    return p;
 }
 
-// The view axes from the shape of the scene: the points of every drawn node, each node counting the same.
-ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Matrix>& world,
+// The view axes from the shape of the scene: the points of every drawn item, each item counting the same.
+ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Transform>& world,
                     const std::vector<MeshShape>& shapes, bool tall)
 {
     Spread spread;
-    for (std::size_t i = 0; i < scene.nodes.size(); ++i)
-    {
-        if (!MeshOf(scene, scene.nodes[i])) continue;
-        const MeshShape& shape = shapes[static_cast<std::size_t>(scene.nodes[i].mesh)];
-        if (!shape.finite) continue;
-        // The mesh's spread carried into the world: A S A^T for the node's linear part A.
-        const Matrix& m = world[i];
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const MeshShape& shape = *item.shape;
+        if (!shape.finite) return;
+        // The mesh's spread carried into the world: A S A^T for the item's linear part A.
+        const Transform& m = item.world;
         double as[3][3] = {}, own[3][3] = {};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
@@ -260,12 +197,12 @@ ViewAxes ChooseAxes(const MeshScene& scene, const std::vector<Matrix>& world,
                 for (int k = 0; k < 3; ++k)
                     own[r][c] += as[r][k] * m[k * 4 + c];
         spread.Add(TransformPoint(m, shape.mean), own);
-    }
+    });
     return spread.Axes(tall);
 }
 
-void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Matrix>& world, int width,
-             int height)
+void FitView(View& view, const MeshScene& scene, const std::vector<Transform>& world,
+             const std::vector<MeshShape>& shapes, int width, int height)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     Vector lo{inf, inf, inf}, hi{-inf, -inf, -inf};
@@ -274,20 +211,40 @@ void FitView(View& view, const std::vector<Placed>& placed, const std::vector<Ma
         lo = Vector(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
         hi = Vector(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
     };
-    for (const Placed& p : placed)
-    {
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const Placed p = Place(item, view);
         if (p.sphere)
         {
             const Vector r{p.radius, p.radius, p.radius};
             include(p.centre - r, p.centre + r);
-            continue;
+            return;
         }
-        for (const Vector& point : p.mesh->points)
+        // An instance is framed by its mesh's bounding box, which holds it, rather than point by point: a
+        // million of them would cost as much as drawing them.
+        const bool instance = scene.nodes[item.node].multiInstance;
+        if (instance && p.tube)
         {
-            const Vector h = view.Halved(TransformPoint(world[p.node], point));
-            if (IsFinite(h)) include(h, h);
+            const Vector r{p.radius, p.radius, p.radius};
+            include(Vector(std::min(p.centre.x, p.end.x), std::min(p.centre.y, p.end.y), std::min(p.centre.z, p.end.z)) - r,
+                    Vector(std::max(p.centre.x, p.end.x), std::max(p.centre.y, p.end.y), std::max(p.centre.z, p.end.z)) + r);
+            return;
         }
-    }
+        const bool boxed = instance && item.shape->finite;
+        const auto add = [&](const Vector& point) {
+            const Vector h = view.Halved(TransformPoint(item.world, point));
+            if (IsFinite(h)) include(h, h);
+        };
+        if (boxed)
+        {
+            for (int corner = 0; corner < 8; ++corner)
+                add(Vector(corner & 1 ? item.shape->hi.x : item.shape->lo.x,
+                           corner & 2 ? item.shape->hi.y : item.shape->lo.y,
+                           corner & 4 ? item.shape->hi.z : item.shape->lo.z));
+            return;
+        }
+        for (const Vector& point : item.mesh->points)
+            add(point);
+    });
     view.halfWidth = width * 0.5;
     view.halfHeight = height * 0.5;
     if (lo.x > hi.x) return; // nothing to draw
@@ -333,36 +290,40 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
     Layer opaque(samples);
     Layer xray(samples);
 
-    const std::vector<Matrix> world = WorldMatrices(scene);
+    const std::vector<Transform> world = WorldMatrices(scene);
     std::vector<MeshShape> shapes;
     shapes.reserve(scene.meshes.size());
     for (const Mesh& mesh : scene.meshes)
         shapes.push_back(ShapeOf(mesh));
     View view;
     if (options.framing == Framing::Shape) view.axes = ChooseAxes(scene, world, shapes, height > width);
-    const std::vector<Placed> placed = PlaceNodes(scene, world, shapes, view);
-    FitView(view, placed, world, width, height);
+    FitView(view, scene, world, shapes, width, height);
 
     std::vector<ScreenVertex> vertices;
-    for (const Placed& p : placed)
-    {
-        const MeshNode& node = scene.nodes[p.node];
-        const Vector color = SafeColor(node.color);
-        Layer& layer = node.xray ? xray : opaque;
+    ForEachItem(scene, world, shapes, [&](const Item& item) {
+        const Placed p = Place(item, view);
+        Layer& layer = scene.nodes[item.node].xray ? xray : opaque;
         // A sphere whose faces would not show (they sink less than half a sample) is drawn as the round
         // sphere it stands for; a larger or coarser one by its triangles, facets and all.
         if (p.sphere && p.radius * view.doubleScale * p.flatness < 0.5)
         {
-            DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, color);
-            continue;
+            DrawSphere(layer, width, height, view.Project(p.centre), p.radius * view.doubleScale, item.color);
+            return;
         }
-        const Mesh& mesh = *p.mesh;
-        const NormalMatrix normalMatrix(world[p.node]);
+        // So is a tube no more than a few samples thick, whose ends then show nothing of their shape.
+        if (p.tube && p.radius * view.doubleScale <= kThinTube && p.radius * view.doubleScale * p.flatness < 0.5)
+        {
+            DrawTube(layer, width, height, view.Project(p.centre), view.Project(p.end), p.radius * view.doubleScale,
+                     item.color);
+            return;
+        }
+        const Mesh& mesh = *item.mesh;
+        const NormalMatrix normalMatrix(item.world);
         const bool hasNormals = mesh.normals.size() == mesh.points.size();
         vertices.resize(mesh.points.size());
         for (std::size_t i = 0; i < mesh.points.size(); ++i)
         {
-            vertices[i] = view.Project(view.Halved(TransformPoint(world[p.node], mesh.points[i])));
+            vertices[i] = view.Project(view.Halved(TransformPoint(item.world, mesh.points[i])));
             if (hasNormals) vertices[i].normal = view.Turn(normalMatrix.Apply(mesh.normals[i]));
         }
         const auto count = static_cast<Int64>(vertices.size());
@@ -373,9 +334,9 @@ bool RenderPreviewImage(const MeshScene& scene, const PreviewOptions& options, P
             // The back of a closed surface is hidden by its front: a triangle whose normals all face away is
             // not drawn.
             if (a.normal.z < 0.0 && b.normal.z < 0.0 && c.normal.z < 0.0) continue;
-            DrawTriangle(layer, width, height, a, b, c, color);
+            DrawTriangle(layer, width, height, a, b, c, item.color);
         }
-    }
+    });
 
     // Compose each sample, then average the ss x ss samples of every pixel.
     image->width = options.width;

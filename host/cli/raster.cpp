@@ -134,4 +134,41 @@ void DrawSphere(Layer& layer, int width, int height, const ScreenVertex& centre,
         }
     }
 }
+void DrawTube(Layer& layer, int width, int height, const ScreenVertex& a, const ScreenVertex& b, double r,
+              const Vector& color)
+{
+    if (!(r > 0.0) || !std::isfinite(r) || !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) ||
+        !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.z))
+        return;
+    const double minX = std::max(0.0, std::floor(std::min(a.x, b.x) - r)),
+                 maxX = std::min(width - 1.0, std::ceil(std::max(a.x, b.x) + r));
+    const double minY = std::max(0.0, std::floor(std::min(a.y, b.y) - r)),
+                 maxY = std::min(height - 1.0, std::ceil(std::max(a.y, b.y) + r));
+    if (minX > maxX || minY > maxY) return;
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double length2 = dx * dx + dy * dy;
+    // The axis in view space (y up): a normal has no part along it.
+    const Vector axis = Normalized(Vector(dx, -dy, dz));
+    const double rr = r * r, inverse = 1.0 / r;
+    for (int y = static_cast<int>(minY); y <= static_cast<int>(maxY); ++y)
+    {
+        const double py = y + 0.5;
+        for (int x = static_cast<int>(minX); x <= static_cast<int>(maxX); ++x)
+        {
+            const double px = x + 0.5;
+            const double t =
+                length2 > 0.0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ox = px - (a.x + t * dx), oy = py - (a.y + t * dy);
+            const double d2 = ox * ox + oy * oy;
+            if (d2 > rr) continue;
+            const double up = std::sqrt(rr - d2);
+            const std::size_t index = static_cast<std::size_t>(y) * width + x;
+            const float z = ClampDepth(a.z + t * dz + up);
+            if (!(z > layer.depth[index])) continue;
+            Vector normal{ox * inverse, -oy * inverse, up * inverse};
+            const Vector across = Normalized(normal - axis * Dot(normal, axis));
+            Shade(layer, index, z, across == Vector{} ? normal : across, color);
+        }
+    }
+}
 } // namespace host::raster

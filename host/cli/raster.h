@@ -41,4 +41,9 @@ void DrawTriangle(Layer& layer, int width, int height, const ScreenVertex& v0, c
 // with the surface's own normal.
 void DrawSphere(Layer& layer, int width, int height, const ScreenVertex& centre, double r,
                 const Vector& color);
+// A round tube of radius r in screen units along the segment from a to b, drawn sample by sample as a thin tube
+// shows: every sample within r of the segment, at the nearest surface, with the tube's normal there. Its ends
+// come out round, which a tube a few samples thick does not show.
+void DrawTube(Layer& layer, int width, int height, const ScreenVertex& a, const ScreenVertex& b, double r,
+              const Vector& color);
 } // namespace host::raster

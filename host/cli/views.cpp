@@ -29,6 +29,8 @@ const char* TypeName(Int32 type)
             return "Sweep";
         case Ospline:
             return "Spline";
+        case Oinstance:
+            return "Instance";
         default:
             return "Object";
     }
@@ -88,6 +90,15 @@ void PrintTree(std::ostream& out, const BaseObject* op, int depth)
         out << std::string(size_t(depth) * 2, ' ') << TypeName(op->GetType());
         if (op->GetName().IsPopulated())
             out << " \"" << host::TextOf(op->GetName()) << "\"";
+        if (const auto* instance = dynamic_cast<const InstanceObject*>(op); instance != nullptr && instance->IsMultiInstance())
+        {
+            const BaseObject* reference = instance->GetReferenceObject(op->GetDocument());
+            out << " (" << instance->GetInstanceCount() << " of "
+                << (reference != nullptr ? "\"" + std::string(host::TextOf(reference->GetName())) + "\"" : "nothing")
+                << ")";
+        }
+        if (op->GetEditorMode() == MODE_OFF || op->GetRenderMode() == MODE_OFF)
+            out << " (hidden)";
         out << "\n";
         PrintTree(out, op->GetDown(), depth + 1);
     }
@@ -163,10 +174,21 @@ BuildCounts CountBuilt(const BaseObject* cache)
     BuildCounts counts;
     for (const BaseObject* c = cache != nullptr ? cache->GetDown() : nullptr; c != nullptr; c = c->GetNext())
     {
-        const std::string_view name = host::TextOf(c->GetName());
+        // A multi-instance object stands for as many of its reference as it has instances.
+        const auto* instance = dynamic_cast<const InstanceObject*>(c);
+        const BaseObject* shown = c;
+        Int64 times = 1;
+        if (instance != nullptr && instance->IsMultiInstance())
+        {
+            shown = instance->GetReferenceObject(c->GetDocument());
+            times = Int64(instance->GetInstanceCount());
+            if (shown == nullptr)
+                continue;
+        }
+        const std::string_view name = host::TextOf(shown->GetName());
         const bool nucleus = name.size() >= 8 && name.substr(name.size() - 8) == " nucleus";
-        counts.atoms += (c->GetType() == Opolygon || c->GetType() == Osphere) && !nucleus;
-        counts.bonds += c->GetType() == Osweep;
+        counts.atoms += times * ((shown->GetType() == Opolygon || shown->GetType() == Osphere) && !nucleus);
+        counts.bonds += times * (shown->GetType() == Osweep);
     }
     counts.objects = CountObjects(cache);
     return counts;

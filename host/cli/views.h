@@ -28,6 +28,7 @@ struct BuildCounts
 {
     Int64 atoms = 0, bonds = 0, objects = 0;
 };
-// Atoms (spheres that are not nuclei) and bonds (sweeps) directly below the cache root, and every object.
+// Atoms (spheres that are not nuclei) and bonds (sweeps) directly below the cache root, a multi-instance object
+// counting as its reference times its instances, and every object.
 BuildCounts CountBuilt(const BaseObject* cache);
 } // namespace cli

@@ -108,6 +108,32 @@ void AddMeshSummary(const PolygonObject& polygons, Json& out)
                    {"max", Vec(hi)}};
 }
 
+// A multi-instance object in brief: its reference, how many instances and colours it holds, and the bounding box
+// of the instances' positions (zero when it has none), not every matrix.
+void AddInstanceSummary(const InstanceObject& instance, const BaseDocument* doc, Json& out)
+{
+    const maxon::BaseArray<Matrix>* matrices = instance.GetInstanceMatrices();
+    const maxon::BaseArray<maxon::Color64>* colors = instance.GetInstanceColors();
+    const Int count = matrices != nullptr ? matrices->GetCount() : 0;
+    Vector lo = count > 0 ? (*matrices)[0].off : Vector(), hi = lo;
+    for (Int i = 1; i < count; ++i)
+    {
+        const Vector& p = (*matrices)[i].off;
+        lo = Vector(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    const BaseObject* reference = instance.GetReferenceObject(doc);
+    out["instances"] = {{"mode", instance.GetDataInstance()->GetInt32(INSTANCEOBJECT_RENDERINSTANCE_MODE)},
+                        {"reference", reference != nullptr
+                                          ? Json{{"name", Name(reference)}, {"type", reference->GetType()}}
+                                          : Json()},
+                        {"matrices", host::HasLocalInstanceMatrices(&instance) ? "local" : "global"},
+                        {"count", count},
+                        {"colors", colors != nullptr ? colors->GetCount() : 0},
+                        {"min", Vec(lo)},
+                        {"max", Vec(hi)}};
+}
+
 // Floats in their shortest round-trip form. nlohmann-json's Grisu2 sometimes gives one digit more than needed
 // (6693.0999999999995 for 6693.099999999999), so floats go through std::to_chars, which always finds the
 // shortest.
@@ -209,6 +235,9 @@ Json ObjectJson(const BaseObject* op, const BaseDocument* doc)
         op->GetColorProperties(&c);
         out["color"] = {{"rgb", Vec(c.color)}, {"mode", c.usecolor}, {"xray", c.xray}};
     }
+    // Visibility only where it was set, as the stand-in's own objects and the module's leave it as their parents.
+    if (op->GetEditorMode() != MODE_UNDEF || op->GetRenderMode() != MODE_UNDEF)
+        out["visibility"] = {{"editor", op->GetEditorMode()}, {"render", op->GetRenderMode()}};
     out["params"] = Container(op->GetData(), doc);
     Json& tags = out["tags"] = Json::array();
     for (const BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
@@ -217,6 +246,8 @@ Json ObjectJson(const BaseObject* op, const BaseDocument* doc)
         AddSplineData(*spline, out);
     else if (auto* polygons = dynamic_cast<const PolygonObject*>(op))
         AddMeshSummary(*polygons, out);
+    else if (auto* instance = dynamic_cast<const InstanceObject*>(op))
+        AddInstanceSummary(*instance, doc, out);
     Json& children = out["children"] = Json::array();
     for (const BaseObject* child = op->GetDown(); child != nullptr; child = child->GetNext())
         children.push_back(ObjectJson(child, doc));

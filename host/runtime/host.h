@@ -4,8 +4,10 @@
 
 #include "c4d.h"
 #include "customgui_linkbox.h"
+#include "lib_instanceobject.h"
 #include "mmaterial.h"
 #include "obase.h"
+#include "oinstance.h"
 #include "operatingsystem.h"
 #include "osphere.h"
 #include "ospline.h"
@@ -67,6 +69,13 @@ using Stream = cinema::HostStreamAccess;
 
 namespace cinema
 {
+// The runtime's access to an instance object's storage.
+class HostInstanceAccess
+{
+public:
+    static bool Local(const InstanceObject* op) { return op->_localMatrices; }
+};
+
 // The host's side of a description.
 class HostDescriptionAccess
 {
@@ -95,6 +104,8 @@ inline const std::vector<DescriptionEntry>& DescriptionEntries(const Description
 BaseMaterial* MaterialOf(const TextureTag* tag, const BaseDocument* doc);
 // Display colour properties: whether they were set.
 bool HasColorProperties(const BaseObject* op);
+// Whether the instance object's matrices were set relative to it (SetLocalInstanceMatrices) rather than global.
+bool HasLocalInstanceMatrices(const InstanceObject* op);
 
 // A picture's display scale.
 Float BitmapScale(const BaseBitmap* bm);

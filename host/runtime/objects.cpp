@@ -2,6 +2,8 @@
 // polygon objects, and the cache an object carries.
 #include "nodes.h"
 
+#include "lib_instanceobject.h"
+
 #include <cstring>
 
 namespace cinema
@@ -173,6 +175,8 @@ BaseObject* BaseObject::Alloc(Int32 type)
         return SplineObject::Alloc(0, SPLINETYPE::LINEAR);
     if (type == Opolygon)
         return PolygonObject::Alloc(0, 0);
+    if (type == Oinstance)
+        return InstanceObject::Alloc();
     if (!host::Faults::Allow(host::AllocKind::Object))
         return nullptr;
     return new BaseObject(type);

@@ -55,18 +55,32 @@ Geometry GeometryOf(const PolygonObject& op)
             tag != nullptr ? static_cast<const Float32*>(tag->GetDataAddressR()) : nullptr};
 }
 
-// Folds the bytes into the hash eight at a time (the arrays hashed are whole eight-byte words).
+// Folds the bytes into the hash eight at a time (the arrays hashed are whole eight-byte words), in four lanes
+// that do not wait for each other, joined at the end: a molecule's thousands of spheres are hashed whole.
 std::uint64_t Mix(std::uint64_t hash, const void* data, size_t bytes)
 {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i + 8 <= bytes; i += 8)
+    std::uint64_t lane[4] = {hash, hash ^ 1, hash ^ 2, hash ^ 3};
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+        for (size_t k = 0; k < 4; ++k)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, p + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kOdd;
+            lane[k] ^= lane[k] >> 29;
+        }
+    for (; i + 8 <= bytes; i += 8)
     {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
+        lane[0] = (lane[0] ^ word) * kOdd;
+        lane[0] ^= lane[0] >> 29;
     }
-    return hash;
+    for (size_t k = 1; k < 4; ++k)
+        lane[0] = ((lane[0] ^ lane[k]) * kOdd) ^ (lane[0] >> 31);
+    return lane[0];
 }
 
 template <typename T>

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace cinema
@@ -42,6 +45,8 @@ public:
     }
 
     Int32 PointCount() const { return 2 + _segments * (_rings - 1); }
+    Float Radius() const { return _radius; }
+    Int32 Segments() const { return _segments; }
     Int32 PolygonCount() const { return _segments * _rings; }
 
     void Fill(PolygonObject& op, UVWTag& uvw) const
@@ -101,6 +106,38 @@ private:
     Int32 _segments;
     Int32 _rings;
 };
+
+// A molecule asks for the same few spheres thousands of times: each thread keeps the spheres it made (a handful,
+// one per radius and segments) and copies them.
+void Copy(const StandardSphere& sphere, PolygonObject& op, UVWTag& uvw)
+{
+    struct Made
+    {
+        std::vector<Vector> points;
+        std::vector<CPolygon> polygons;
+        std::vector<Float32> uvw;
+    };
+    constexpr size_t kKept = 16;
+    thread_local std::map<std::pair<Float, Int32>, Made> made;
+    const auto key = std::make_pair(sphere.Radius(), sphere.Segments());
+    auto found = made.find(key);
+    if (found == made.end())
+    {
+        sphere.Fill(op, uvw);
+        if (made.size() >= kKept)
+            made.clear();
+        const auto* coordinates = static_cast<const Float32*>(uvw.GetDataAddressR());
+        found = made.emplace(key, Made{{op.GetPointR(), op.GetPointR() + op.GetPointCount()},
+                                       {op.GetPolygonR(), op.GetPolygonR() + op.GetPolygonCount()},
+                                       {coordinates, coordinates + size_t(uvw.GetDataCount()) * 12}})
+                    .first;
+        return;
+    }
+    std::memcpy(op.GetPointW(), found->second.points.data(), found->second.points.size() * sizeof(Vector));
+    std::memcpy(op.GetPolygonW(), found->second.polygons.data(),
+                found->second.polygons.size() * sizeof(CPolygon));
+    std::memcpy(uvw.GetDataAddressW(), found->second.uvw.data(), found->second.uvw.size() * sizeof(Float32));
+}
 } // namespace
 
 BaseObject* GeneratePrimitive(const BaseDocument*, Int32 type, const BaseContainer& bc, Float lod,
@@ -126,7 +163,7 @@ BaseObject* GeneratePrimitive(const BaseDocument*, Int32 type, const BaseContain
         PolygonObject::Free(op);
         return nullptr;
     }
-    sphere.Fill(*op, *uvw);
+    Copy(sphere, *op, *uvw);
     op->InsertTag(uvw);
     return op;
 }

@@ -24,6 +24,7 @@
 #include "c4d_thread.h"
 #include "customgui_linkbox.h"
 #include "ge_autoptr.h"
+#include "ge_math.h"
 #include "ge_prepass.h"
 #include "lib_description.h"
 #include "operatingsystem.h"

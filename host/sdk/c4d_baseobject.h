@@ -8,6 +8,11 @@ namespace cinema
 {
 class HierarchyHelp;
 
+// Editor and render visibility of an object.
+#define MODE_ON 0    // shown, whatever its parents say
+#define MODE_OFF 1   // hidden, whatever its parents say
+#define MODE_UNDEF 2 // as its parent (shown at the top)
+
 // A polygon of a polygon object: the indices of its points, in order around it. A triangle repeats its third
 // point as the fourth (c == d).
 struct CPolygon
@@ -51,6 +56,12 @@ public:
     BaseTag* GetTag(Int32 type, Int32 nr = 0) const;
     Int32 GetTagCount() const;
 
+    // The object's own editor and render visibility (MODE_ON, MODE_OFF, MODE_UNDEF).
+    Int32 GetEditorMode() const { return _editorMode; }
+    void SetEditorMode(Int32 mode);
+    Int32 GetRenderMode() const { return _renderMode; }
+    void SetRenderMode(Int32 mode);
+
     void SetColorProperties(ObjectColorProperties* prop);
     void GetColorProperties(ObjectColorProperties* props) const;
 
@@ -73,6 +84,8 @@ private:
     BaseTag* _firstTag = nullptr;
     ObjectColorProperties _color;
     Bool _hasColor = false;
+    Int32 _editorMode = MODE_UNDEF;
+    Int32 _renderMode = MODE_UNDEF;
     BaseObject* _cache = nullptr;
     UInt32 _cacheDirty = 0xffffffffu; // data dirty count the cache was built at
     Bool _cacheInvalid = true;

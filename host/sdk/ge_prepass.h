@@ -190,6 +190,7 @@ enum class STRINGENCODING : Int32
 #define Opolygon 5100
 #define Ospline 5101
 #define Osweep 5118
+#define Oinstance 5126
 #define Onull 5140
 #define Osphere 5160
 #define Tpoint 5600

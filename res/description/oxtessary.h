@@ -69,6 +69,8 @@ enum
     OXTESSARY_ADD_MATERIAL = 20033,
     OXTESSARY_REMOVE_MATERIAL = 20034,
     OXTESSARY_ABOUT = 20035,
+    // Beyond every id the material slots can reach (15040 + 20 x 248 = 20000).
+    OXTESSARY_BUILD_AS = 20100,
 
     // Values of OXTESSARY_ATOM_RADIUS_MODE: which radius an atom gets.
     OXTESSARY_ATOM_RADIUS_MODE_ATOMIC = 0,        // empirical atomic radius x radius scale
@@ -81,6 +83,12 @@ enum
     OXTESSARY_DISPLAY_ALL = 0,
     OXTESSARY_DISPLAY_ATOMS = 1,
     OXTESSARY_DISPLAY_BONDS = 2,
+
+    // Values of OXTESSARY_BUILD_AS: one object per atom and bond, or one multi-instance object per element and
+    // bond order; automatic takes objects up to a number of atoms (tessobj.h) and instances above it.
+    OXTESSARY_BUILD_AS_AUTOMATIC = 0,
+    OXTESSARY_BUILD_AS_OBJECTS = 1,
+    OXTESSARY_BUILD_AS_INSTANCES = 2,
 
     // Values of OXTESSARY_COLOR_SOURCE.
     OXTESSARY_COLOR_SOURCE_ELEMENTS = 0,

@@ -19,6 +19,23 @@ public:
     BaseArray() = default;
     BaseArray(const BaseArray&) = delete;
     BaseArray& operator=(const BaseArray&) = delete;
+    // Takes the records and the storage; src is left empty.
+    BaseArray(BaseArray&& src) noexcept : _data(src._data), _count(src._count), _capacity(src._capacity)
+    {
+        src._data = nullptr;
+        src._count = src._capacity = 0;
+    }
+    BaseArray& operator=(BaseArray&& src) noexcept
+    {
+        if (&src != this)
+        {
+            Reset();
+            std::swap(_data, src._data);
+            std::swap(_count, src._count);
+            std::swap(_capacity, src._capacity);
+        }
+        return *this;
+    }
     ~BaseArray() { Reset(); }
 
     Int GetCount() const { return _count; }

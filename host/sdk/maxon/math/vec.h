@@ -31,6 +31,9 @@ struct Vector
     Float GetLength() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// The double-precision vector is the vector.
+using Vector64 = Vector;
+
 constexpr Float Dot(const Vector& a, const Vector& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
