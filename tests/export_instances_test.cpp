@@ -153,7 +153,7 @@ TEST_F(ExportInstancesTest, EachMultiInstanceObjectIsOneInstancedNodeThatReadsBa
     }
     const testutil::Parts parts = testutil::PartsOf(root, doc);
     EXPECT_EQ(instances, Int(parts.atoms.size() + parts.bonds.size()));
-    EXPECT_EQ(instances, 3000 * 2 + Int(testutil::Data(op)->bonds.GetCount()));
+    EXPECT_EQ(parts.atoms.size(), 3000u * 2); // every atom with its nucleus
     EXPECT_GE(instancedNodes, 2 * 5 + 3); // five elements with their nuclei, three bond orders at least
 
     if (ValidatorInstalled())

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <cctype>
 
 using namespace cinema;
 using testutil::Data;
@@ -237,9 +237,14 @@ TEST_F(InstancesTest, TheAutomaticLabelNamesTheThreshold)
         if (const BaseContainer* cycle = e.settings.GetContainerInstance(DESC_CYCLE);
             e.id[0].id == OXTESSARY_BUILD_AS && cycle != nullptr)
             label = std::string(host::TextOf(cycle->GetString(OXTESSARY_BUILD_AS_AUTOMATIC)));
-    std::smatch number;
-    ASSERT_TRUE(std::regex_search(label, number, std::regex("[0-9][0-9,]*"))) << label;
-    const std::string digits = std::regex_replace(number.str(), std::regex(","), "");
+    // The first number of the label, its thousands separated by commas.
+    const size_t first = label.find_first_of("0123456789");
+    ASSERT_NE(first, std::string::npos) << label;
+    std::string digits;
+    for (size_t i = first;
+         i < label.size() && (std::isdigit(static_cast<unsigned char>(label[i])) || label[i] == ','); ++i)
+        if (label[i] != ',')
+            digits += label[i];
     EXPECT_EQ(std::stoll(digits), AUTOMATIC_INSTANCES_ABOVE) << label;
 }
 
