@@ -74,6 +74,17 @@ struct Session
 };
 
 // From the second run on, the previous cache stays until the new one replaces it, as in the host.
+// The sizes each stage is measured at: objects up to 100,000 atoms, instances up to a million.
+void ObjectSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+void InstanceSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
 template <int MODE>
 void BM_LoadAndBuild(benchmark::State& state)
 {
@@ -95,13 +106,7 @@ BENCHMARK_TEMPLATE(BM_LoadAndBuild, kObjects)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_TEMPLATE(BM_LoadAndBuild, kInstances)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK_TEMPLATE(BM_LoadAndBuild, kInstances)->Apply(InstanceSizes)->Complexity(benchmark::oN);
 
 // The cache build alone, the molecule loaded once: what an edit of a parameter costs.
 template <int MODE>
@@ -118,17 +123,8 @@ void BM_CacheBuild(benchmark::State& state)
     }
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK_TEMPLATE(BM_CacheBuild, kObjects)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CacheBuild, kInstances)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kObjects)->Apply(ObjectSizes);
+BENCHMARK_TEMPLATE(BM_CacheBuild, kInstances)->Apply(InstanceSizes);
 
 template <int MODE>
 void BM_Polygons(benchmark::State& state)
@@ -140,13 +136,8 @@ void BM_Polygons(benchmark::State& state)
         benchmark::DoNotOptimize(host::BuildPolygons(s.op->GetCache(), s.doc));
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK_TEMPLATE(BM_Polygons, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Polygons, kInstances)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Polygons, kObjects)->Apply(ObjectSizes);
+BENCHMARK_TEMPLATE(BM_Polygons, kInstances)->Apply(InstanceSizes);
 
 template <int MODE>
 void BM_ExportGlb(benchmark::State& state)
@@ -165,13 +156,8 @@ void BM_ExportGlb(benchmark::State& state)
     state.counters["meshes"] = double(scene.meshes.size());
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK_TEMPLATE(BM_ExportGlb, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ExportGlb, kInstances)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ExportGlb, kObjects)->Apply(ObjectSizes);
+BENCHMARK_TEMPLATE(BM_ExportGlb, kInstances)->Apply(InstanceSizes);
 
 template <int MODE>
 void BM_Preview(benchmark::State& state)
@@ -190,11 +176,6 @@ void BM_Preview(benchmark::State& state)
     state.counters["triangles"] = double(scene.TriangleCount());
     state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK_TEMPLATE(BM_Preview, kObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Preview, kInstances)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Preview, kObjects)->Apply(ObjectSizes);
+BENCHMARK_TEMPLATE(BM_Preview, kInstances)->Apply(InstanceSizes);
 } // namespace
