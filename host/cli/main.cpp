@@ -45,21 +45,16 @@ BaseObject* FindMolecule(BaseObject* op)
 }
 
 // The settings of the parameter's entry in the description the object shows now, if it has one.
-std::optional<BaseContainer> EntrySettings(BaseObject* op, Int32 id)
+// The parameter's entry in the description the object shows now (its material slots too), if it has one.
+std::optional<host::DescriptionEntry> FindEntry(BaseObject* op, Int32 id)
 {
     Description description;
     DESCFLAGS_DESC flags = DESCFLAGS_DESC::NONE;
     host::BuildDescription(op, description, flags);
     for (const host::DescriptionEntry& e : host::DescriptionEntries(description))
         if (e.id.GetDepth() > 0 && e.id[0].id == id)
-            return e.settings;
+            return e;
     return std::nullopt;
-}
-
-// The data type of a parameter the object adds itself, or 0.
-Int32 EntryType(BaseObject* op, Int32 id)
-{
-    return host::ParameterId(op, id)[0].dtype;
 }
 
 // A material slot as a user makes one: the add button, the slot shown, its symbol typed and its link set.
@@ -175,9 +170,9 @@ int Run(const Options& o)
             case Edit::Kind::Set:
             case Edit::Kind::Raw:
             {
-                const std::optional<BaseContainer> entry = EntrySettings(op, edit.id);
-                const BaseContainer* settings = entry ? &*entry : nullptr;
-                const Int32 dtype = parameters.TypeOf(edit.id) != 0 ? parameters.TypeOf(edit.id) : EntryType(op, edit.id);
+                const std::optional<host::DescriptionEntry> entry = FindEntry(op, edit.id);
+                const BaseContainer* settings = entry ? &entry->settings : nullptr;
+                const Int32 dtype = entry ? entry->id[0].dtype : parameters.TypeOf(edit.id);
                 GeData value = ParseEntryValue(edit.id, dtype, settings, parameters.ids, edit.name, edit.text);
                 if (edit.kind == Edit::Kind::Raw)
                 {

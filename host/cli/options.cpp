@@ -108,42 +108,31 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     std::vector<std::string> sets, rawSets, presses, answers, materials;
     std::string size;
     app.add_option("FILE", o.file, "the molfile to load")->type_name("");
-    // One value per occurrence, so a FILE after the last --set is not taken as a second value.
     CLI::Option* const set =
         app.add_option("--set", sets, "set a parameter as a user does, in order, before the load; repeatable")
             ->type_name("NAME=VALUE")
-            ->allow_extra_args(false)
-            ->expected(1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(CheckAssignment);
     CLI::Option* const setRaw =
         app.add_option("--set-raw", rawSets,
                        "set a parameter as a script does: no post-set message, then the execution pass; repeatable")
             ->type_name("NAME=VALUE")
-            ->allow_extra_args(false)
-            ->expected(1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(CheckAssignment);
     CLI::Option* const press =
         app.add_option("--press", presses, "press a button as a user does, in order with --set; repeatable")
-            ->type_name("NAME")
-            ->allow_extra_args(false)
-            ->expected(1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            ->type_name("NAME");
     CLI::Option* const answer =
         app.add_option("--answer", answers, "the answer the next question dialog gets, in order with --set")
             ->type_name("yes|no")
-            ->allow_extra_args(false)
-            ->expected(1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->check(CLI::IsMember({"yes", "no"}).description(""));
-    app.add_option("--material", materials,
-                   "add a material of that colour and a material slot for TEXT; repeatable")
-        ->type_name("TEXT=R,G,B")
-        ->allow_extra_args(false)
-            ->expected(1)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(CheckMaterial);
+    CLI::Option* const material =
+        app.add_option("--material", materials,
+                       "add a material of that colour and a material slot for TEXT; repeatable")
+            ->type_name("TEXT=R,G,B")
+            ->check(CheckMaterial);
+    // Each takes one value per occurrence, so a FILE after the last of them is not taken as a second value, and
+    // may come again.
+    for (CLI::Option* repeatable : {set, setRaw, press, answer, material})
+        repeatable->allow_extra_args(false)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--batch", o.batch, "run as a command-line render does: no GUI, so no dialog may be shown");
     app.add_flag("--assets", o.assets, "print the files the scene's objects report (as Save Project with Assets "
                                        "collects them), one per line");

@@ -75,29 +75,11 @@ Bool BaseDocument::AddUndo(UNDOTYPE, void* data, Bool)
 
 namespace host
 {
-namespace
-{
-// Every node of the document that can hear a scene-wide message: objects, their tags, materials.
-template <typename F>
-void ForEachNode(BaseDocument* doc, F&& f)
-{
-    std::vector<BaseList2D*> nodes; // gathered first, so a handler may change the tree
-    ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) {
-        nodes.push_back(op);
-        for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
-            nodes.push_back(tag);
-    });
-    for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr; mat = mat->GetNext())
-        nodes.push_back(mat);
-    for (BaseList2D* node : nodes)
-        f(node);
-}
-} // namespace
-
 std::vector<Asset> CollectAssets(BaseDocument* doc)
 {
     AssetData assets(doc, nullptr, ASSETDATA_FLAG::NONE);
-    ForEachNode(doc, [&](BaseList2D* node) { node->Message(MSG_GETALLASSETS, &assets); });
+    for (BaseList2D* node : DocumentNodes(doc))
+        node->Message(MSG_GETALLASSETS, &assets);
     std::vector<Asset> out;
     for (const auto& e : cinema::HostAssetAccess::Entries(assets))
         out.push_back({std::string(TextOf(e.file.GetString())), e.owner, e.parameterId});
@@ -123,7 +105,8 @@ bool SaveProject(BaseDocument* doc, const std::string& folder, const std::string
         }
     }
     // The files now lie beside the document: every node drops their folders.
-    ForEachNode(doc, [](BaseList2D* node) { node->Message(MSG_MULTI_CLEARSUGGESTEDFOLDER, nullptr); });
+    for (BaseList2D* node : DocumentNodes(doc))
+        node->Message(MSG_MULTI_CLEARSUGGESTEDFOLDER, nullptr);
     return SaveScene(doc, (fs::path(folder) / fs::path(sceneName)).string(), error);
 }
 
@@ -133,7 +116,8 @@ Int32 RenameAsset(BaseDocument* doc, const std::string& oldName, const std::stri
     rename.oldname = Filename(MakeString(oldName));
     rename.newname = Filename(MakeString(newName));
     rename.doc = doc;
-    ForEachNode(doc, [&](BaseList2D* node) { node->Message(MSG_RENAMETEXTURES, &rename); });
+    for (BaseList2D* node : DocumentNodes(doc))
+        node->Message(MSG_RENAMETEXTURES, &rename);
     return rename.changecnt;
 }
 
@@ -141,16 +125,15 @@ Int32 RemoveUnusedMaterials(BaseDocument* doc)
 {
     for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr; mat = mat->GetNext())
         mat->DelBit(BIT_MATMARK);
-    ForEachNode(doc, [](BaseList2D* node) {
-        if (dynamic_cast<BaseMaterial*>(node) == nullptr)
-            node->Message(MSG_MULTI_MARKMATERIALS, nullptr);
-    });
-    // Texture tags of the document mark their materials as the host's own do.
-    ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) {
-        for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
-            if (tag->GetType() == Ttexture)
-                MarkMaterials::Mark(static_cast<TextureTag*>(tag)->GetMaterial(), nullptr);
-    });
+    for (BaseList2D* node : DocumentNodes(doc))
+    {
+        if (dynamic_cast<BaseMaterial*>(node) != nullptr)
+            continue;
+        node->Message(MSG_MULTI_MARKMATERIALS, nullptr);
+        // Texture tags mark their materials as the host's own do.
+        if (node->GetType() == Ttexture)
+            MarkMaterials::Mark(static_cast<TextureTag*>(node)->GetMaterial(), nullptr);
+    }
     Int32 removed = 0;
     for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr;)
     {

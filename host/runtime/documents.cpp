@@ -102,16 +102,8 @@ struct NodeState
 std::vector<NodeState> DocumentState(BaseDocument* doc)
 {
     std::vector<NodeState> state;
-    auto add = [&](const BaseList2D* n) {
+    for (const BaseList2D* n : host::DocumentNodes(doc))
         state.push_back({n, n->GetDirty(DIRTYFLAGS::DATA), n->GetDirty(DIRTYFLAGS::MATRIX)});
-    };
-    host::ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) {
-        add(op);
-        for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
-            add(tag);
-    });
-    for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr; mat = mat->GetNext())
-        add(mat);
     return state;
 }
 

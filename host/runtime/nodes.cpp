@@ -32,6 +32,19 @@ BaseList2D* ResolveLink(Int64 marker, const BaseDocument* doc)
     return node;
 }
 
+std::vector<BaseList2D*> DocumentNodes(BaseDocument* doc)
+{
+    std::vector<BaseList2D*> nodes;
+    ForEachObject(doc->GetFirstObject(), [&](BaseObject* op) {
+        nodes.push_back(op);
+        for (BaseTag* tag = op->GetFirstTag(); tag != nullptr; tag = tag->GetNext())
+            nodes.push_back(tag);
+    });
+    for (BaseMaterial* mat = doc->GetFirstMaterial(); mat != nullptr; mat = mat->GetNext())
+        nodes.push_back(mat);
+    return nodes;
+}
+
 bool IsInstanceOf(const BaseList2D* node, Int32 type)
 {
     if (node->GetType() == type)

@@ -4,11 +4,17 @@
 #include "c4d.h"
 #include "host.h"
 
+#include <vector>
+
 namespace host
 {
 // The live node with this marker, or nullptr.
 BaseList2D* FindNodeByMarker(Int64 marker);
 bool IsInstanceOf(const BaseList2D* node, Int32 type);
+
+// Every node of the document that hears scene-wide messages: objects (depth first) each with its tags, then the
+// materials. Gathered first, so a caller may change the tree while it goes through them.
+std::vector<BaseList2D*> DocumentNodes(BaseDocument* doc);
 
 // Calls f on op, its following siblings and all their children, depth first.
 template <typename F>
